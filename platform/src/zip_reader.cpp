@@ -3,7 +3,7 @@
 // between the start of the archive and the end record, and every header must
 // lie inside the directory. Entry data is read lazily: a deflate entry is
 // inflated only as far as the caller reads, so a capped read of a bomb stops
-// after the cap, and reaching the declared size checks the size and CRC-32.
+// after the cap, and reaching the end of the stream checks the size and CRC-32.
 
 #include "platform/zip.hpp"
 
@@ -221,34 +221,20 @@ struct ZipEntryReader::State {
     }
   }
 
-  std::expected<void, ZipError> account(std::span<const std::uint8_t> out) {
+  // Data past an understated size is still handed out, so that a capped
+  // reader sees it and can refuse the entry by its own limit; the size and
+  // CRC are checked when the stream ends.
+  void account(std::span<const std::uint8_t> out) {
     produced += out.size();
-    if (produced > declared_size) return fail("entry data is longer than its declared size");
     crc = static_cast<std::uint32_t>(crc32_z(crc, out.data(), out.size()));
-    return {};
   }
 
   std::expected<void, ZipError> finish() {
-    if (produced != declared_size) return fail("entry data is shorter than its declared size");
+    if (produced < declared_size) return fail("entry data is shorter than its declared size");
+    if (produced > declared_size) return fail("entry data is longer than its declared size");
     if (crc != declared_crc) return fail("invalid checksum");
     done = true;
     return {};
-  }
-
-  // Called once the declared size has been produced: the stream must end
-  // without another byte, which a one-byte scratch buffer reveals.
-  std::expected<void, ZipError> confirm_end() {
-    if (method == kMethodStored) {
-      if (input_pos != input.size()) return fail("entry data is longer than its declared size");
-      return finish();
-    }
-    std::uint8_t scratch = 0;
-    for (;;) {
-      auto step = inflate_step({&scratch, 1});
-      if (!step) return std::unexpected(step.error());
-      if (step->produced != 0) return fail("entry data is longer than its declared size");
-      if (step->stream_end) return finish();
-    }
   }
 
   std::expected<std::size_t, ZipError> read(std::span<std::uint8_t> out) {
@@ -259,14 +245,14 @@ struct ZipEntryReader::State {
       filled = std::min<std::size_t>(out.size(), input.size() - input_pos);
       if (filled != 0) std::memcpy(out.data(), input.data() + input_pos, filled);
       input_pos += filled;
-      if (auto ok = account(out.first(filled)); !ok) return std::unexpected(ok.error());
-      if (input_pos == input.size() && produced != declared_size)
-        return fail("entry data is shorter than its declared size");
+      account(out.first(filled));
+      if (input_pos == input.size())
+        if (auto ok = finish(); !ok) return std::unexpected(ok.error());
     } else {
       while (filled < out.size()) {
         auto step = inflate_step(out.subspan(filled));
         if (!step) return std::unexpected(step.error());
-        if (auto ok = account(out.subspan(filled, step->produced)); !ok) return std::unexpected(ok.error());
+        account(out.subspan(filled, step->produced));
         filled += step->produced;
         if (step->stream_end) {
           if (auto ok = finish(); !ok) return std::unexpected(ok.error());
@@ -274,8 +260,6 @@ struct ZipEntryReader::State {
         }
       }
     }
-    if (produced == declared_size)
-      if (auto ok = confirm_end(); !ok) return std::unexpected(ok.error());
     return filled;
   }
 };

@@ -513,7 +513,7 @@ TEST(Zip, ReadingChecksSizeChecksumAndStream) {
   }
 }
 
-TEST(Zip, ReadingExactlyTheDeclaredSizeChecksTheEntry) {
+TEST(Zip, ReadingToTheEndChecksTheEntry) {
   const Bytes text = pseudo_random(1000, 5);
   for (std::uint16_t method : {0, 8}) {
     SCOPED_TRACE(method);
@@ -523,7 +523,7 @@ TEST(Zip, ReadingExactlyTheDeclaredSizeChecksTheEntry) {
     ASSERT_TRUE(archive);
     auto reader = archive->open_entry(0);
     ASSERT_TRUE(reader);
-    auto data = reader->read_capped(text.size());
+    auto data = reader->read_capped(text.size() + 1);
     ASSERT_FALSE(data);
     EXPECT_EQ(data.error().message, "invalid checksum");
   }
@@ -552,9 +552,11 @@ TEST(Zip, CappedReadsStopWithoutInflatingTheRest) {
   ASSERT_FALSE(full);
   EXPECT_EQ(full.error().message, "unexpected end of compressed data");
 
-  // A bomb that understates its size stops one byte past the declared size.
+  // A bomb that understates its size still yields data up to the cap, so the
+  // caller refuses it by its own limit; read to the end it is refused here.
   Bytes lying = good;
   put32(lying, central_header(lying, 0) + 24, 100);
+  EXPECT_EQ(read_entry(lying, 0, 1001).value_or(Bytes{}).size(), 1001u);
   auto lie = read_entry(lying, 0);
   ASSERT_FALSE(lie);
   EXPECT_EQ(lie.error().message, "entry data is longer than its declared size");
