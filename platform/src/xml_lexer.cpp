@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "byte_scan.hpp"
+
 namespace platform::xml {
 namespace {
 
@@ -43,22 +45,19 @@ std::expected<LexEvent, std::string> XmlLexer::next() {
 
 std::expected<LexEvent, std::string> XmlLexer::lex_text() {
   const char* base = text_.data();
+  const std::size_t n = text_.size();
   std::size_t start = pos_;
-  const void* lt = std::memchr(base + start, '<', text_.size() - start);
-  std::size_t end = lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - base) : text_.size();
   // Every '&' needs its ';' before the next '&', the next '<' or the end.
   std::size_t at = start;
-  while (at < end) {
-    const void* amp = std::memchr(base + at, '&', end - at);
-    if (!amp) break;
-    std::size_t a = static_cast<std::size_t>(static_cast<const char*>(amp) - base);
-    std::size_t limit = end;
-    if (const void* next_amp = std::memchr(base + a + 1, '&', end - a - 1))
-      limit = static_cast<std::size_t>(static_cast<const char*>(next_amp) - base);
-    if (!std::memchr(base + a + 1, ';', limit - a - 1))
+  for (;;) {
+    at = scan::find_first_of(base, at, n, '<', '&');
+    if (at >= n || base[at] == '<') break;
+    std::size_t semi = scan::find_first_of(base, at + 1, n, ';', '<', '&');
+    if (semi >= n || base[semi] != ';')
       return std::unexpected(ill_formed("entity or character reference not closed: `;` not found before end of input"));
-    at = limit;
+    at = semi + 1;
   }
+  std::size_t end = at < n ? at : n;
   pos_ = end;
   return LexEvent{LexKind::Text, start, end, start, end};
 }
@@ -119,10 +118,8 @@ std::expected<LexEvent, std::string> XmlLexer::lex_question() {
 
 std::expected<LexEvent, std::string> XmlLexer::lex_end_tag() {
   std::size_t start = pos_;
-  const char* base = text_.data();
-  const void* gt = std::memchr(base + start + 2, '>', text_.size() - start - 2);
-  if (!gt) return std::unexpected(syntax_error("tag not closed: `>` not found before end of input"));
-  std::size_t close = static_cast<std::size_t>(static_cast<const char*>(gt) - base);
+  std::size_t close = scan::find_byte(text_.data(), start + 2, text_.size(), '>');
+  if (close >= text_.size()) return std::unexpected(syntax_error("tag not closed: `>` not found before end of input"));
   std::size_t name_end = close;
   while (name_end > start + 2 && is_xml_space(text_[name_end - 1])) --name_end;
   std::string_view name = text_.substr(start + 2, name_end - start - 2);
@@ -144,17 +141,12 @@ std::expected<LexEvent, std::string> XmlLexer::lex_start_tag() {
   const std::size_t n = text_.size();
   const char* p = text_.data();
   // A '>' inside a quoted value does not end the tag.
-  for (;;) {
-    while (at < n && p[at] != '>' && p[at] != '"' && p[at] != '\'') ++at;
-    if (at >= n) return std::unexpected(syntax_error("tag not closed: `>` not found before end of input"));
-    if (p[at] == '>') break;
-    char quote = p[at];
-    const void* close = std::memchr(p + at + 1, quote, n - at - 1);
-    if (!close) {
-      return std::unexpected(syntax_error(quote == '"' ? "attribute value not closed: `\"` not found before end of input"
-                                                       : "attribute value not closed: `'` not found before end of input"));
-    }
-    at = static_cast<std::size_t>(static_cast<const char*>(close) - p) + 1;
+  char open_quote = 0;
+  at = scan::find_tag_end(p, at, n, open_quote);
+  if (at >= n) {
+    if (open_quote == '"') return std::unexpected(syntax_error("attribute value not closed: `\"` not found before end of input"));
+    if (open_quote == '\'') return std::unexpected(syntax_error("attribute value not closed: `'` not found before end of input"));
+    return std::unexpected(syntax_error("tag not closed: `>` not found before end of input"));
   }
   pos_ = at + 1;
   if (at > start + 1 && p[at - 1] == '/') return LexEvent{LexKind::EmptyTag, start, pos_, start + 1, at - 1};

@@ -1,0 +1,570 @@
+// Lexical checks and decoding of XML markup pieces. Hot paths (names, values
+// and text runs that need no decoding) go through byte tables and never
+// decode characters; everything else is decoded one character at a time.
+
+#include "platform/xml_lexical.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "byte_scan.hpp"
+#include "platform/utf8.hpp"
+#include "platform/xml_lexer.hpp"
+
+namespace platform::xml {
+namespace {
+
+using text::append_utf8;
+using text::debug_quoted;
+using text::debug_quoted_char;
+
+std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
+
+std::string invalid_char_message(char32_t c) {
+  return fmt::format("invalid XML character {:#x}", static_cast<std::uint32_t>(c));
+}
+
+// Decodes the character at `pos` and moves past it. A malformed sequence
+// reads as its first byte mapped to a lone surrogate (U+DC80..U+DCFF), which
+// no character class accepts.
+char32_t next_char(std::string_view s, std::size_t& pos) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  const unsigned char b0 = p[pos];
+  if (b0 < 0x80) {
+    ++pos;
+    return b0;
+  }
+  auto cont = [&](std::size_t k, unsigned char lo, unsigned char hi) {
+    return pos + k < n && p[pos + k] >= lo && p[pos + k] <= hi;
+  };
+  if (b0 >= 0xC2 && b0 <= 0xDF && cont(1, 0x80, 0xBF)) {
+    char32_t c = ((b0 & 0x1Fu) << 6) | (p[pos + 1] & 0x3Fu);
+    pos += 2;
+    return c;
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
+    unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
+    if (cont(1, lo, hi) && cont(2, 0x80, 0xBF)) {
+      char32_t c = ((b0 & 0x0Fu) << 12) | ((p[pos + 1] & 0x3Fu) << 6) | (p[pos + 2] & 0x3Fu);
+      pos += 3;
+      return c;
+    }
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    unsigned char lo = b0 == 0xF0 ? 0x90 : 0x80;
+    unsigned char hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    if (cont(1, lo, hi) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF)) {
+      char32_t c = ((b0 & 0x07u) << 18) | ((p[pos + 1] & 0x3Fu) << 12) | ((p[pos + 2] & 0x3Fu) << 6) |
+                   (p[pos + 3] & 0x3Fu);
+      pos += 4;
+      return c;
+    }
+  }
+  ++pos;
+  return 0xDC00u | b0;
+}
+
+using ByteTable = std::array<bool, 256>;
+
+constexpr ByteTable make_table(auto&& predicate) {
+  ByteTable table{};
+  for (int b = 0; b < 256; ++b) table[b] = predicate(static_cast<unsigned char>(b));
+  return table;
+}
+
+constexpr bool ascii_name_start(unsigned char b) {
+  return b == ':' || b == '_' || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+constexpr bool ascii_name_char(unsigned char b) {
+  return ascii_name_start(b) || b == '-' || b == '.' || (b >= '0' && b <= '9');
+}
+
+constexpr ByteTable kNameStart = make_table([](unsigned char b) { return b < 0x80 && ascii_name_start(b); });
+constexpr ByteTable kNameChar = make_table([](unsigned char b) { return b < 0x80 && ascii_name_char(b); });
+// ASCII name characters other than ':', for the common names that need no decoding.
+constexpr ByteTable kNamePart = make_table([](unsigned char b) { return b < 0x80 && b != ':' && ascii_name_char(b); });
+
+// Bytes after which an attribute value can no longer be taken as written.
+// Under XML 1.0 every non-ASCII character of valid UTF-8 is allowed except
+// U+FFFE and U+FFFF, both led by 0xEF; XML 1.1 also restricts U+007F-U+009F.
+constexpr ByteTable kValueSpecial10 = make_table([](unsigned char b) {
+  return (b < 0x20 && b != '\r') || b == '&' || b == '<' || b == 0xEF;
+});
+constexpr ByteTable kValueSpecial11 = make_table([](unsigned char b) {
+  return (b < 0x20 && b != '\r') || b == '&' || b == '<' || b == 0xEF || b == 0x7F || b == 0xC2;
+});
+// The same plus both quote characters: where a walk over a value stops.
+constexpr ByteTable kValueStop10 = make_table([](unsigned char b) { return kValueSpecial10[b] || b == '"' || b == '\''; });
+constexpr ByteTable kValueStop11 = make_table([](unsigned char b) { return kValueSpecial11[b] || b == '"' || b == '\''; });
+// Bytes of a text run that need decoding, plus ']' for the "]]>" check.
+constexpr ByteTable kTextSpecial = make_table([](unsigned char b) {
+  return (b < 0x20 && b != '\t' && b != '\n') || b == '&' || b == 0xEF || b == ']';
+});
+
+// Index of the first byte of `s` marked in `table`, or s.size().
+std::size_t find_special(std::string_view s, const ByteTable& table) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    if (table[p[i]] | table[p[i + 1]] | table[p[i + 2]] | table[p[i + 3]]) break;
+  }
+  for (; i < n; ++i) {
+    if (table[p[i]]) return i;
+  }
+  return n;
+}
+
+constexpr std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// is_xml_space as one bit test.
+inline bool is_space(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b <= ' ' && ((0x100002600ull >> b) & 1u);
+}
+
+std::size_t skip_space(std::string_view s, std::size_t pos) {
+  while (pos < s.size() && is_space(s[pos])) ++pos;
+  return pos;
+}
+
+// End of the ASCII qualified name starting at `from` (name characters with
+// at most one inner colon, whose index goes to `colon`, else npos), or `from`
+// when there is none. The caller decides whether what follows ends the name;
+// anything unusual goes to the full check.
+inline std::size_t scan_ascii_name(const unsigned char* p, std::size_t from, std::size_t n, std::size_t& colon) {
+  colon = std::string_view::npos;
+  if (!kNameStart[p[from]] || !kNamePart[p[from]]) return from;
+  std::size_t i = from + 1;
+  while (i < n && kNamePart[p[i]]) ++i;
+  if (i < n && p[i] == ':') {
+    colon = i;
+    const std::size_t local = ++i;
+    while (i < n && kNamePart[p[i]]) ++i;
+    if (i == local || (i < n && p[i] == ':')) return from;
+  }
+  return i;
+}
+
+}  // namespace
+
+bool is_xml_char(bool xml11, char32_t c) {
+  if (!xml11) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+  }
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+  if (c >= 0x7F && c <= 0x9F) return c == 0x85;
+  return c <= 0xD7FF || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool is_xml_markup_char(bool xml11, char32_t c) {
+  if (!xml11) return is_xml_char(false, c);
+  return (c >= 0x1 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool is_xml_name_start_char(char32_t c) {
+  if (c < 0x80) return ascii_name_start(static_cast<unsigned char>(c));
+  return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool is_xml_name_char(char32_t c) {
+  if (c < 0x80) return ascii_name_char(static_cast<unsigned char>(c));
+  return is_xml_name_start_char(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+std::expected<XmlQualifiedName, std::string> parse_xml_qualified_name(std::string_view name,
+                                                                      std::uint64_t name_limit) {
+  if (name.empty()) return fail("empty XML name");
+  // ASCII names within the limit, with at most one inner colon, are accepted
+  // by one table walk; anything else takes the character walk below.
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const std::size_t n = name.size();
+  if (n - 1 <= name_limit && kNamePart[p[0]] && kNameStart[p[0]]) {
+    std::size_t i = 1;
+    while (i < n && kNamePart[p[i]]) ++i;
+    if (i == n) return XmlQualifiedName{std::nullopt, name};
+    if (p[i] == ':' && i + 1 < n) {
+      const std::size_t colon = i++;
+      while (i < n && kNamePart[p[i]]) ++i;
+      if (i == n) return XmlQualifiedName{name.substr(0, colon), name.substr(colon + 1)};
+    }
+  }
+  std::size_t colon = std::string_view::npos;
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    if (pos > name_limit) return fail("XML name exceeds the configured limit");
+    const auto b = static_cast<unsigned char>(name[pos]);
+    const std::size_t at = pos;
+    if (b == ':') {
+      if (at == 0 || colon != std::string_view::npos) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
+      colon = at;
+      ++pos;
+      continue;
+    }
+    bool ok;
+    if (b < 0x80) {
+      ok = at == 0 ? kNameStart[b] : kNameChar[b];
+      ++pos;
+    } else {
+      char32_t c = next_char(name, pos);
+      ok = at == 0 ? is_xml_name_start_char(c) : is_xml_name_char(c);
+    }
+    if (!ok) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
+  }
+  if (colon == name.size() - 1) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
+  if (colon == std::string_view::npos) return XmlQualifiedName{std::nullopt, name};
+  return XmlQualifiedName{name.substr(0, colon), name.substr(colon + 1)};
+}
+
+std::expected<char32_t, std::string> decode_xml_reference(std::string_view text, std::size_t& cursor, bool xml11) {
+  const std::size_t start = cursor;
+  std::size_t pos = cursor;
+  for (;;) {
+    if (pos >= text.size()) return fail("unterminated XML reference");
+    if (text[pos] == ';') break;
+    const bool first = pos == start;
+    char32_t c = next_char(text, pos);
+    if (first ? !(c == '#' || is_xml_name_start_char(c)) : !is_xml_name_char(c))
+      return fail(fmt::format("unexpected character {} in XML reference", debug_quoted_char(c)));
+  }
+  std::string_view name = text.substr(start, pos - start);
+  if (name.empty()) return fail("empty XML reference");
+
+  char32_t result;
+  if (name.front() == '#') {
+    std::string_view digits = name.substr(1);
+    std::uint32_t base = 10;
+    if (!digits.empty() && digits.front() == 'x') {
+      base = 16;
+      digits.remove_prefix(1);
+    }
+    std::uint64_t value = 0;
+    bool ok = !digits.empty();
+    for (char d : digits) {
+      std::uint32_t digit;
+      if (d >= '0' && d <= '9') {
+        digit = static_cast<std::uint32_t>(d - '0');
+      } else if (base == 16 && d >= 'a' && d <= 'f') {
+        digit = static_cast<std::uint32_t>(d - 'a' + 10);
+      } else if (base == 16 && d >= 'A' && d <= 'F') {
+        digit = static_cast<std::uint32_t>(d - 'A' + 10);
+      } else {
+        ok = false;
+        break;
+      }
+      value = value * base + digit;
+      if (value > UINT32_MAX) {
+        ok = false;
+        break;
+      }
+    }
+    if (!ok) return fail(fmt::format("invalid numeric XML reference {}", debug_quoted(name)));
+    if (!is_xml_markup_char(xml11, static_cast<char32_t>(value)))
+      return fail(fmt::format("invalid XML character reference {}", value));
+    result = static_cast<char32_t>(value);
+  } else if (name == "lt") {
+    result = '<';
+  } else if (name == "gt") {
+    result = '>';
+  } else if (name == "amp") {
+    result = '&';
+  } else if (name == "apos") {
+    result = '\'';
+  } else if (name == "quot") {
+    result = '"';
+  } else {
+    return fail(fmt::format("unexpected XML entity {}", debug_quoted(name)));
+  }
+  cursor = pos + 1;
+  return result;
+}
+
+std::expected<void, std::string> decode_xml_attribute_value(std::string_view raw, bool xml11, std::uint64_t limit,
+                                                            std::string& out) {
+  const std::size_t base = out.size();
+  std::size_t pos = 0;
+  while (pos < raw.size()) {
+    char32_t c;
+    if (raw[pos] == '&') {
+      ++pos;
+      auto decoded = decode_xml_reference(raw, pos, xml11);
+      if (!decoded) return std::unexpected(std::move(decoded.error()));
+      c = *decoded;
+    } else {
+      c = next_char(raw, pos);
+      if (c == '\t' || c == '\n') {
+        c = ' ';
+      } else if (c == '<') {
+        return fail("'<' is not allowed in an XML attribute value");
+      } else if (!is_xml_char(xml11, c)) {
+        return fail(invalid_char_message(c));
+      }
+    }
+    if (out.size() - base > limit) return fail("XML attribute value exceeds the configured limit");
+    append_utf8(out, c);
+  }
+  return {};
+}
+
+std::expected<std::string, std::string> decode_xml_attribute_value(std::string_view raw, bool xml11,
+                                                                   std::uint64_t limit) {
+  std::string out;
+  if (auto decoded = decode_xml_attribute_value(raw, xml11, limit, out); !decoded)
+    return std::unexpected(std::move(decoded.error()));
+  return out;
+}
+
+std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool xml11, std::uint64_t name_limit,
+                                                     std::uint64_t text_limit, XmlStartTag& out,
+                                                     std::size_t kept_attributes) {
+  out.attributes.clear();
+  out.storage_.clear();
+  if (out.storage_.capacity() < tag.size()) out.storage_.reserve(tag.size());
+  const std::uint64_t value_limit = std::max(name_limit, text_limit);
+  const auto* p = reinterpret_cast<const unsigned char*>(tag.data());
+  const std::size_t n = tag.size();
+  const ByteTable& value_stop = xml11 ? kValueStop11 : kValueStop10;
+
+  std::size_t colon;
+  std::size_t pos = n == 0 ? 0 : scan_ascii_name(p, 0, n, colon);
+  if (pos != 0 && (pos == n || is_space(tag[pos])) && pos - 1 <= name_limit) {
+    if (colon == std::string_view::npos) {
+      out.name.prefix.reset();
+      out.name.local = tag.substr(0, pos);
+    } else {
+      out.name.prefix = tag.substr(0, colon);
+      out.name.local = tag.substr(colon + 1, pos - colon - 1);
+    }
+  } else {
+    pos = 0;
+    while (pos < n && !is_space(tag[pos])) ++pos;
+    auto name = parse_xml_qualified_name(tag.substr(0, pos), name_limit);
+    if (!name) return std::unexpected(std::move(name.error()));
+    out.name = *name;
+  }
+
+  std::size_t kept = 0;
+  for (;;) {
+    const std::size_t before = pos;
+    pos = skip_space(tag, pos);
+    if (pos == n) return {};
+    if (pos == before) return fail("XML attributes must be separated by whitespace");
+
+    // Name parts stay in locals and are stored field by field below: the
+    // common path copies no structures.
+    std::string_view prefix;
+    bool has_prefix = false;
+    std::string_view local;
+    if (std::size_t end = scan_ascii_name(p, pos, n, colon);
+        end != pos && end < n && (p[end] == '=' || is_space(tag[end])) && end - pos - 1 <= name_limit) {
+      if (colon != std::string_view::npos) {
+        has_prefix = true;
+        prefix = tag.substr(pos, colon - pos);
+        local = tag.substr(colon + 1, end - colon - 1);
+      } else {
+        local = tag.substr(pos, end - pos);
+      }
+      pos = end;
+    } else {
+      const std::size_t name_start = pos;
+      while (pos < n && !is_space(tag[pos]) && tag[pos] != '=') ++pos;
+      auto checked = parse_xml_qualified_name(tag.substr(name_start, pos - name_start), name_limit);
+      if (!checked) return std::unexpected(std::move(checked.error()));
+      has_prefix = checked->prefix.has_value();
+      prefix = checked->prefix.value_or(std::string_view());
+      local = checked->local;
+    }
+
+    if (pos < n && tag[pos] != '=') pos = skip_space(tag, pos);
+    if (pos == n || tag[pos] != '=') return fail("XML attribute without a value");
+    pos = skip_space(tag, pos + 1);
+    if (pos == n || (tag[pos] != '"' && tag[pos] != '\'')) return fail("unquoted XML attribute value");
+    const char quote = tag[pos++];
+    // Most values are short and plain: one walk finds the closing quote and
+    // tells whether anything needs decoding.
+    std::size_t close = pos;
+    while (close < n && !value_stop[p[close]]) ++close;
+    bool plain = true;
+    while (close < n && p[close] != static_cast<unsigned char>(quote)) {
+      if (p[close] != '"' && p[close] != '\'') plain = false;
+      ++close;
+      while (close < n && !value_stop[p[close]]) ++close;
+    }
+    if (close == n) return fail("unterminated XML attribute value");
+
+    const bool declaration = has_prefix ? prefix == "xmlns" : local == "xmlns";
+    const bool keep = declaration || kept < kept_attributes;
+    std::string_view raw = tag.substr(pos, close - pos);
+    std::string_view value = raw;
+    if (!plain || raw.size() > value_limit) {
+      // Values not kept are still decoded (for their errors), then dropped.
+      const std::size_t mark = out.storage_.size();
+      if (auto decoded = decode_xml_attribute_value(raw, xml11, value_limit, out.storage_); !decoded)
+        return std::unexpected(std::move(decoded.error()));
+      value = std::string_view(out.storage_).substr(mark);
+      if (!keep) out.storage_.resize(mark);
+    }
+    if (keep) {
+      XmlRawAttribute& attribute = out.attributes.emplace_back();
+      if (has_prefix) attribute.prefix = prefix;
+      attribute.local = local;
+      attribute.value = value;
+      if (!declaration) ++kept;
+    }
+    pos = close + 1;
+  }
+}
+
+std::expected<bool, std::string> parse_xml_declaration(std::string_view content, std::uint64_t name_limit,
+                                                       std::uint64_t text_limit) {
+  const std::uint64_t value_limit = std::max(name_limit, text_limit);
+  const std::string_view malformed = "malformed XML declaration";
+  struct Pseudo {
+    std::string_view name;
+    std::string value;
+  };
+  // Only the first four can matter (version, encoding, standalone, one too
+  // many); the rest are read for their shape and their values' errors.
+  std::array<Pseudo, 4> kept;
+  std::size_t count = 0;
+  std::string scratch;
+  const std::size_t n = content.size();
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t before = pos;
+    pos = skip_space(content, pos);
+    if (pos == n) break;
+    if (pos == before) return fail(std::string(malformed));
+    const std::size_t name_start = pos;
+    while (pos < n && !is_xml_space(content[pos]) && content[pos] != '=') ++pos;
+    std::string_view name = content.substr(name_start, pos - name_start);
+    pos = skip_space(content, pos);
+    if (pos == n || content[pos] != '=') return fail(std::string(malformed));
+    pos = skip_space(content, pos + 1);
+    if (pos == n || (content[pos] != '"' && content[pos] != '\'')) return fail(std::string(malformed));
+    const char quote = content[pos++];
+    const std::size_t close = content.find(quote, pos);
+    if (close == std::string_view::npos) return fail(std::string(malformed));
+    std::string& value = count < kept.size() ? kept[count].value : scratch;
+    value.clear();
+    if (auto decoded = decode_xml_attribute_value(content.substr(pos, close - pos), false, value_limit, value);
+        !decoded)
+      return std::unexpected(std::move(decoded.error()));
+    if (count < kept.size()) kept[count].name = name;
+    ++count;
+    pos = close + 1;
+  }
+
+  if (count == 0 || kept[0].name != "version") return fail("XML declaration must start with a version");
+  const std::string& version = kept[0].value;
+  if (version != "1.0" && version != "1.1") return fail(fmt::format("unexpected XML version {}", debug_quoted(version)));
+  std::size_t next = 1;
+  if (next < count && kept[next].name == "encoding") {
+    std::string lowered = kept[next].value;
+    for (char& c : lowered) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    auto agrees = [&](std::string_view name) {
+      std::size_t common = std::min(lowered.size(), name.size());
+      return std::string_view(lowered).substr(0, common) == name.substr(0, common);
+    };
+    if (!agrees("utf-8") && !agrees("utf8"))
+      return fail(fmt::format("unsupported XML encoding {}", debug_quoted(kept[next].value)));
+    ++next;
+  }
+  if (next < count && kept[next].name == "standalone") {
+    const std::string& standalone = kept[next].value;
+    if (standalone != "yes" && standalone != "no")
+      return fail(fmt::format("invalid XML standalone value {}", debug_quoted(standalone)));
+    ++next;
+  }
+  if (next < count) return fail(std::string(malformed));
+  return version == "1.1";
+}
+
+std::expected<void, std::string> check_xml_processing_instruction(std::string_view content, bool xml11,
+                                                                  std::uint64_t name_limit,
+                                                                  std::uint64_t text_limit) {
+  std::size_t end = 0;
+  while (end < content.size() && !is_xml_space(content[end])) ++end;
+  if (end == 0) return fail("processing instruction without a name");
+  std::string_view target = content.substr(0, end);
+  std::size_t pos = 0;
+  while (pos < target.size()) {
+    if (pos > name_limit) return fail("XML name exceeds the configured limit");
+    const bool first = pos == 0;
+    char32_t c = next_char(target, pos);
+    if (first ? !is_xml_name_start_char(c) : !is_xml_name_char(c))
+      return fail(fmt::format("invalid processing instruction name {}", debug_quoted(target)));
+  }
+  if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
+    return fail("XML declaration is only allowed at the start of the document");
+  return check_xml_markup_content(content.substr(end), xml11, text_limit);
+}
+
+std::expected<void, std::string> check_xml_markup_content(std::string_view content, bool xml11,
+                                                          std::uint64_t text_limit) {
+  if (content.size() > saturating_add(text_limit, 1)) return fail("XML markup exceeds the configured limit");
+  const auto* p = reinterpret_cast<const unsigned char*>(content.data());
+  std::size_t pos = 0;
+  while (pos < content.size()) {
+    const unsigned char b = p[pos];
+    if (b >= 0x20 && b < 0x80) {
+      ++pos;
+      continue;
+    }
+    char32_t c = next_char(content, pos);
+    if (!is_xml_markup_char(xml11, c)) return fail(invalid_char_message(c));
+  }
+  return {};
+}
+
+std::expected<void, std::string> validate_xml_char_data(std::string_view run, bool xml11, std::uint64_t limit,
+                                                        std::string& out) {
+  // One scan finds "]]>" and the first byte that needs decoding; every "]]>"
+  // starting before that byte has been seen by then.
+  const auto* p = reinterpret_cast<const unsigned char*>(run.data());
+  const std::size_t n = run.size();
+  std::size_t special = 0;
+  for (;;) {
+    special += find_special(run.substr(special), kTextSpecial);
+    if (special == n || p[special] != ']') break;
+    if (special + 2 < n && p[special + 1] == ']' && p[special + 2] == '>')
+      return fail("']]>' is not allowed in XML character data");
+    ++special;
+  }
+  if (special < n && run.find("]]>", special) != std::string_view::npos)
+    return fail("']]>' is not allowed in XML character data");
+
+  if (!xml11 && special == n && out.size() <= limit && n <= limit - out.size()) {
+    out.append(run);
+    return {};
+  }
+  std::size_t pos = 0;
+  while (pos < n) {
+    char32_t c;
+    if (p[pos] == '&') {
+      ++pos;
+      auto decoded = decode_xml_reference(run, pos, xml11);
+      if (!decoded) return std::unexpected(std::move(decoded.error()));
+      c = *decoded;
+    } else {
+      c = next_char(run, pos);
+      if (!is_xml_char(xml11, c)) return fail(invalid_char_message(c));
+    }
+    if (out.size() > limit) return fail("XML text exceeds the configured limit");
+    append_utf8(out, c);
+  }
+  return {};
+}
+
+}  // namespace platform::xml
