@@ -42,6 +42,44 @@ inline std::size_t find_byte(const char* p, std::size_t from, std::size_t n, cha
   return find_first_of(p, from, n, a, a, a);
 }
 
+// Index of the first byte in [from, n) that ends or complicates an XML 1.0
+// attribute value: a quote, '&', '<', 0xEF or a control byte other than CR;
+// n when none.
+inline std::size_t find_value_stop(const char* p, std::size_t from, std::size_t n) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i controls = _mm_set1_epi8(0x1F);
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i dq = _mm_set1_epi8('"');
+  const __m128i sq = _mm_set1_epi8('\'');
+  const __m128i amp = _mm_set1_epi8('&');
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i ef = _mm_set1_epi8(static_cast<char>(0xEF));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(_mm_max_epu8(x, controls), controls));
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, dq), _mm_cmpeq_epi8(x, sq)),
+                     _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, lt))),
+        _mm_or_si128(_mm_cmpeq_epi8(x, ef), control));
+    if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if ((b < 0x20 && b != '\r') || b == '"' || b == '\'' || b == '&' || b == '<' || b == 0xEF) return i;
+  }
+  return n;
+}
+
+// Whether two short texts are equal, without a call into the C library.
+inline bool same_text(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Index of the first '>' in [from, n) outside single- or double-quoted runs,
 // or n when there is none; then `open_quote` holds the quote left open (0 when
 // none was). One pass: each block's delimiters are walked from its bit mask.
@@ -49,6 +87,38 @@ inline std::size_t find_tag_end(const char* p, std::size_t from, std::size_t n, 
   char quote = 0;
   std::size_t i = from;
 #if defined(__SSE2__)
+  // Common case first: up to the first '>', quotes of one kind only and an
+  // even number of them pair up, so that '>' ends the tag.
+  {
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i dq = _mm_set1_epi8('"');
+    const __m128i sq = _mm_set1_epi8('\'');
+    // Any quote seen, and the parity of their count (the parity of a sum of
+    // popcounts is the parity of the XOR of the masks).
+    unsigned doubles_seen = 0, doubles_parity = 0;
+    unsigned singles_seen = 0, singles_parity = 0;
+    for (std::size_t at = from; at + 16 <= n; at += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      unsigned before = 0xFFFFu;
+      const unsigned gts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, gt)));
+      if (gts) before = (gts & (0u - gts)) - 1;
+      const unsigned doubles = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, dq))) & before;
+      const unsigned singles = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, sq))) & before;
+      doubles_seen |= doubles;
+      doubles_parity ^= doubles;
+      singles_seen |= singles;
+      singles_parity ^= singles;
+      if (gts) {
+        if ((singles_seen == 0 && !__builtin_parity(doubles_parity)) ||
+            (doubles_seen == 0 && !__builtin_parity(singles_parity))) {
+          open_quote = 0;
+          return at + static_cast<std::size_t>(__builtin_ctz(gts));
+        }
+        break;
+      }
+    }
+  }
+
   const __m128i gt = _mm_set1_epi8('>');
   const __m128i dq = _mm_set1_epi8('"');
   const __m128i sq = _mm_set1_epi8('\'');

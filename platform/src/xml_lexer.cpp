@@ -150,9 +150,11 @@ std::expected<LexEvent, std::string> XmlLexer::lex_start_tag() {
   }
   pos_ = at + 1;
   if (at > start + 1 && p[at - 1] == '/') return LexEvent{LexKind::EmptyTag, start, pos_, start + 1, at - 1};
-  std::size_t name_end = start + 1;
-  while (name_end < at && !is_xml_space(p[name_end])) ++name_end;
-  open_.push_back({start + 1, name_end - start - 1});
+  if (options_.check_end_names) {  // the names are kept only to match end tags
+    std::size_t name_end = start + 1;
+    while (name_end < at && !is_xml_space(p[name_end])) ++name_end;
+    open_.push_back({start + 1, name_end - start - 1});
+  }
   return LexEvent{LexKind::StartTag, start, pos_, start + 1, at};
 }
 

@@ -67,11 +67,12 @@ char32_t next_char(std::string_view s, std::size_t& pos) {
   return 0xDC00u | b0;
 }
 
-using ByteTable = std::array<bool, 256>;
+// Byte classes as 0/1 bytes, so that several lookups combine with '|'.
+using ByteTable = std::array<std::uint8_t, 256>;
 
 constexpr ByteTable make_table(auto&& predicate) {
   ByteTable table{};
-  for (int b = 0; b < 256; ++b) table[b] = predicate(static_cast<unsigned char>(b));
+  for (int b = 0; b < 256; ++b) table[b] = predicate(static_cast<unsigned char>(b)) ? 1 : 0;
   return table;
 }
 
@@ -103,6 +104,9 @@ constexpr ByteTable kValueStop11 = make_table([](unsigned char b) { return kValu
 constexpr ByteTable kTextSpecial = make_table([](unsigned char b) {
   return (b < 0x20 && b != '\t' && b != '\n') || b == '&' || b == 0xEF || b == ']';
 });
+
+// The bytes that the decoding walk must look at one by one.
+constexpr ByteTable kTextDecode = make_table([](unsigned char b) { return b != ']' && kTextSpecial[b]; });
 
 // Index of the first byte of `s` marked in `table`, or s.size().
 std::size_t find_special(std::string_view s, const ByteTable& table) {
@@ -191,7 +195,7 @@ std::expected<XmlQualifiedName, std::string> parse_xml_qualified_name(std::strin
   if (n - 1 <= name_limit && kNamePart[p[0]] && kNameStart[p[0]]) {
     std::size_t i = 1;
     while (i < n && kNamePart[p[i]]) ++i;
-    if (i == n) return XmlQualifiedName{std::nullopt, name};
+    if (i == n) return XmlQualifiedName{{}, name};
     if (p[i] == ':' && i + 1 < n) {
       const std::size_t colon = i++;
       while (i < n && kNamePart[p[i]]) ++i;
@@ -221,7 +225,7 @@ std::expected<XmlQualifiedName, std::string> parse_xml_qualified_name(std::strin
     if (!ok) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
   }
   if (colon == name.size() - 1) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
-  if (colon == std::string_view::npos) return XmlQualifiedName{std::nullopt, name};
+  if (colon == std::string_view::npos) return XmlQualifiedName{{}, name};
   return XmlQualifiedName{name.substr(0, colon), name.substr(colon + 1)};
 }
 
@@ -338,7 +342,7 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
   std::size_t pos = n == 0 ? 0 : scan_ascii_name(p, 0, n, colon);
   if (pos != 0 && (pos == n || is_space(tag[pos])) && pos - 1 <= name_limit) {
     if (colon == std::string_view::npos) {
-      out.name.prefix.reset();
+      out.name.prefix = {};
       out.name.local = tag.substr(0, pos);
     } else {
       out.name.prefix = tag.substr(0, colon);
@@ -362,12 +366,10 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
     // Name parts stay in locals and are stored field by field below: the
     // common path copies no structures.
     std::string_view prefix;
-    bool has_prefix = false;
     std::string_view local;
     if (std::size_t end = scan_ascii_name(p, pos, n, colon);
         end != pos && end < n && (p[end] == '=' || is_space(tag[end])) && end - pos - 1 <= name_limit) {
       if (colon != std::string_view::npos) {
-        has_prefix = true;
         prefix = tag.substr(pos, colon - pos);
         local = tag.substr(colon + 1, end - colon - 1);
       } else {
@@ -379,8 +381,7 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
       while (pos < n && !is_space(tag[pos]) && tag[pos] != '=') ++pos;
       auto checked = parse_xml_qualified_name(tag.substr(name_start, pos - name_start), name_limit);
       if (!checked) return std::unexpected(std::move(checked.error()));
-      has_prefix = checked->prefix.has_value();
-      prefix = checked->prefix.value_or(std::string_view());
+      prefix = checked->prefix;
       local = checked->local;
     }
 
@@ -391,17 +392,20 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
     const char quote = tag[pos++];
     // Most values are short and plain: one walk finds the closing quote and
     // tells whether anything needs decoding.
-    std::size_t close = pos;
-    while (close < n && !value_stop[p[close]]) ++close;
+    auto next_stop = [&](std::size_t from) {
+      if (!xml11) return scan::find_value_stop(tag.data(), from, n);
+      while (from < n && !value_stop[p[from]]) ++from;
+      return from;
+    };
+    std::size_t close = next_stop(pos);
     bool plain = true;
     while (close < n && p[close] != static_cast<unsigned char>(quote)) {
       if (p[close] != '"' && p[close] != '\'') plain = false;
-      ++close;
-      while (close < n && !value_stop[p[close]]) ++close;
+      close = next_stop(close + 1);
     }
     if (close == n) return fail("unterminated XML attribute value");
 
-    const bool declaration = has_prefix ? prefix == "xmlns" : local == "xmlns";
+    const bool declaration = prefix.empty() ? local == "xmlns" : prefix == "xmlns";
     const bool keep = declaration || kept < kept_attributes;
     std::string_view raw = tag.substr(pos, close - pos);
     std::string_view value = raw;
@@ -415,7 +419,7 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
     }
     if (keep) {
       XmlRawAttribute& attribute = out.attributes.emplace_back();
-      if (has_prefix) attribute.prefix = prefix;
+      attribute.prefix = prefix;
       attribute.local = local;
       attribute.value = value;
       if (!declaration) ++kept;
@@ -551,6 +555,24 @@ std::expected<void, std::string> validate_xml_char_data(std::string_view run, bo
   }
   std::size_t pos = 0;
   while (pos < n) {
+    if (!xml11) {
+      // Under XML 1.0 the bytes up to the next one that needs decoding are
+      // copied at once when every character among them starts within the
+      // limit; otherwise they go one by one below, to fail at the right one.
+      const std::size_t plain = pos + find_special(run.substr(pos), kTextDecode);
+      if (plain > pos && out.size() <= limit && plain - pos - 1 <= limit - out.size()) {
+        out.append(run.substr(pos, plain - pos));
+        pos = plain;
+      } else {
+        while (pos < plain) {
+          char32_t c = next_char(run, pos);
+          if (!is_xml_char(false, c)) return fail(invalid_char_message(c));
+          if (out.size() > limit) return fail("XML text exceeds the configured limit");
+          append_utf8(out, c);
+        }
+      }
+      if (pos == n) break;
+    }
     char32_t c;
     if (p[pos] == '&') {
       ++pos;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <unordered_set>
 
+#include "byte_scan.hpp"
 #include "platform/utf8.hpp"
 #include "platform/xml_lexer.hpp"
 #include "platform/xml_lexical.hpp"
@@ -81,13 +82,18 @@ struct ScopeTree {
   }
 };
 
-std::optional<std::string_view> XmlNamespaceScope::find(std::string_view prefix) const {
+const std::string* XmlNamespaceScope::find_uri(std::string_view prefix) const {
   const Node* node = root_.get();
   while (node) {
     const auto order = prefix <=> std::string_view(node->binding->prefix);
-    if (order == 0) return std::string_view(node->binding->uri);
+    if (order == 0) return &node->binding->uri;
     node = order < 0 ? node->left.get() : node->right.get();
   }
+  return nullptr;
+}
+
+std::optional<std::string_view> XmlNamespaceScope::find(std::string_view prefix) const {
+  if (const std::string* uri = find_uri(prefix)) return std::string_view(*uri);
   return std::nullopt;
 }
 
@@ -134,6 +140,11 @@ std::shared_ptr<const XmlNamespaceScope> new_root_namespace_scope() {
 namespace {
 
 std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
+
+std::optional<std::string_view> optional_prefix(std::string_view prefix) {
+  if (prefix.empty()) return std::nullopt;
+  return prefix;
+}
 
 // Pass 1: structure only, nothing delivered.
 std::expected<void, std::string> prescan_xml_structure(std::string_view text, const XmlLimits& limits) {
@@ -208,10 +219,15 @@ class SeenKeys {
 };
 
 struct OpenElement {
+  OpenElement(std::string_view local, std::optional<std::string_view> namespace_uri,
+              std::optional<std::string_view> prefix, const XmlNamespaceScope* scope,
+              std::shared_ptr<const XmlNamespaceScope> owned_scope, std::uint64_t start)
+      : name{local, namespace_uri, prefix}, scope(scope), owned_scope(std::move(owned_scope)), start(start) {}
+
   XmlElementName name;
-  const XmlNamespaceScope* scope = nullptr;
+  const XmlNamespaceScope* scope;
   std::shared_ptr<const XmlNamespaceScope> owned_scope;  // set when the element declares namespaces
-  std::uint64_t start = 0;  // the start tag's '<'
+  std::uint64_t start;  // the start tag's '<'
 };
 
 // Pass 2.
@@ -230,7 +246,7 @@ class EventPass {
   std::expected<void, std::string> start_element(const LexEvent& event, bool empty);
   std::expected<void, std::string> end_element(const LexEvent& event);
   std::expected<void, std::string> pop_element(std::uint64_t end_tag_start, std::uint64_t end);
-  std::optional<std::string_view> lookup(const XmlNamespaceScope* scope, std::string_view prefix);
+  const std::string* lookup(const XmlNamespaceScope* scope, std::string_view prefix);
   void forget_lookups() { cache_.fill({}); }
 
   std::string_view content(const LexEvent& event) const {
@@ -282,18 +298,18 @@ class EventPass {
   struct CachedLookup {
     const XmlNamespaceScope* scope = nullptr;
     std::string_view prefix;
-    std::optional<std::string_view> uri;
+    const std::string* uri = nullptr;
   };
   std::array<CachedLookup, 8> cache_{};
 };
 
-std::optional<std::string_view> EventPass::lookup(const XmlNamespaceScope* scope, std::string_view prefix) {
+const std::string* EventPass::lookup(const XmlNamespaceScope* scope, std::string_view prefix) {
   const std::size_t slot = (prefix.size() + (prefix.empty() ? 0 : static_cast<unsigned char>(prefix.back()))) & 7;
   CachedLookup& entry = cache_[slot];
   if (entry.scope == scope && entry.prefix.size() == prefix.size() &&
-      (prefix.empty() || (entry.prefix[0] == prefix[0] && entry.prefix == prefix)))
+      scan::same_text(entry.prefix.data(), prefix.data(), prefix.size()))
     return entry.uri;
-  auto uri = scope->find(prefix);
+  const std::string* uri = scope->find_uri(prefix);
   entry.scope = scope;
   entry.prefix = prefix;
   entry.uri = uri;
@@ -387,34 +403,31 @@ std::expected<void, std::string> EventPass::start_element(const LexEvent& event,
       !parsed)
     return parsed;
   const XmlQualifiedName& qname = start_tag_.name;
-  if (qname.prefix && (*qname.prefix == "xml" || *qname.prefix == "xmlns"))
+  if (qname.prefix == "xml" || qname.prefix == "xmlns")
     return fail(fmt::format("invalid XML element prefix {}", text::debug_optional(qname.prefix)));
 
   declarations_.clear();
   attributes_.clear();
   declared_prefixes_.clear();
   for (const XmlRawAttribute& raw : start_tag_.attributes) {
-    if (raw.prefix && *raw.prefix == "xmlns") {
+    if (raw.prefix == "xmlns") {
       std::string_view prefix = raw.local;
       if (prefix == "xml" && raw.value != kXmlNamespaceUri) return fail("the xml prefix cannot be redefined");
       if (prefix == "xmlns") return fail("the xmlns prefix cannot be redefined");
       if (raw.value.empty())
         return fail(fmt::format("namespace prefix {} cannot be undefined", text::debug_quoted(prefix)));
       if (declared_prefixes_.insert(prefix)) declarations_.push_back({prefix, raw.value});
-    } else if (!raw.prefix && raw.local == "xmlns") {
+    } else if (raw.prefix.empty() && raw.local == "xmlns") {
       if (raw.value == "xml" || raw.value == "xmlns" || raw.value == kXmlnsNamespaceUri ||
           raw.value == kXmlNamespaceUri)
         return fail(fmt::format("invalid default namespace {}", text::debug_quoted(raw.value)));
       if (declared_prefixes_.insert("")) declarations_.push_back({"", raw.value});
     } else {
-      if (!is_new_name(attributes_.size(), raw.prefix, raw.local, &XmlStreamAttribute::prefix))
+      if (!is_new_name(attributes_.size(), optional_prefix(raw.prefix), raw.local, &XmlStreamAttribute::prefix))
         return fail("duplicate XML attribute name");
       if (attributes_.size() >= limits_.max_xml_attributes)
         return fail("XML attribute count exceeds the configured limit");
-      XmlStreamAttribute& attribute = attributes_.emplace_back();
-      attribute.local = raw.local;
-      if (raw.prefix) attribute.prefix = *raw.prefix;
-      attribute.value = raw.value;
+      attributes_.emplace_back(raw.local, std::nullopt, optional_prefix(raw.prefix), raw.value);
     }
   }
 
@@ -426,28 +439,28 @@ std::expected<void, std::string> EventPass::start_element(const LexEvent& event,
     scope = owned_scope.get();
   }
 
-  auto uri = lookup(scope, qname.prefix.value_or(""));
-  if (!uri) return fail(fmt::format("unbound XML namespace prefix {}", text::debug_optional(qname.prefix)));
+  const std::string* uri = lookup(scope, qname.prefix);
+  if (!uri) return fail(fmt::format("unbound XML namespace prefix {}", text::debug_optional(optional_prefix(qname.prefix))));
 
   for (std::size_t i = 0; i < attributes_.size(); ++i) {
     XmlStreamAttribute& attribute = attributes_[i];
     if (attribute.prefix) {
-      auto bound = lookup(scope, *attribute.prefix);
+      // Attributes mostly share their element's prefix.
+      const std::string* bound =
+          qname.prefix.size() == attribute.prefix->size() &&
+                  scan::same_text(qname.prefix.data(), attribute.prefix->data(), qname.prefix.size())
+              ? uri
+              : lookup(scope, *attribute.prefix);
       if (!bound) return fail(fmt::format("unbound XML namespace prefix {}", text::debug_optional(attribute.prefix)));
-      if (!bound->empty()) attribute.namespace_uri = *bound;
+      if (!bound->empty()) attribute.namespace_uri = std::string_view(*bound);
     }
     if (!is_new_name(i, attribute.namespace_uri, attribute.local, &XmlStreamAttribute::namespace_uri))
       return fail("duplicate expanded XML attribute name");
   }
 
-  // Filled in place: the event below reads these fields right away.
-  OpenElement& open = stack_.emplace_back();
-  open.name.local = qname.local;
-  open.name.prefix = qname.prefix;
-  if (!uri->empty()) open.name.namespace_uri = *uri;
-  open.scope = scope;
-  open.owned_scope = std::move(owned_scope);
-  open.start = event.start;
+  // Built in place: the event below reads these fields right away.
+  OpenElement& open = stack_.emplace_back(qname.local, uri->empty() ? std::nullopt : std::optional<std::string_view>(*uri),
+                                          optional_prefix(qname.prefix), scope, std::move(owned_scope), event.start);
   summary_.max_depth = std::max<std::uint64_t>(summary_.max_depth, stack_.size());
   if (auto visited = deliver(XmlStreamEvent(std::in_place_type<stream_event::StartElement>, open.name, scope,
                                             std::span<const XmlStreamAttribute>(attributes_), event.start, event.end));

@@ -83,7 +83,7 @@ TEST(XmlCharClasses, NameCharactersFollowTheFifthEdition) {
 }
 
 std::string show_qname(const XmlQualifiedName& name) {
-  return (name.prefix ? std::string(*name.prefix) + "|" : std::string("-|")) + std::string(name.local);
+  return (name.prefix.empty() ? std::string("-|") : std::string(name.prefix) + "|") + std::string(name.local);
 }
 
 TEST(XmlQualifiedNames, SplitAndCheck) {
@@ -493,6 +493,10 @@ TEST(XmlCharData, DecodesOrFails) {
            {"abcd&amp;", false, 4, "ok:abcd&"},
            {"abcde&amp;", false, 4, "XML text exceeds the configured limit"},
            {"abcd\xC3\xA9", false, 4, "ok:abcd\xC3\xA9"},
+           {"ab\xC3\xA9&amp;", false, 3, "XML text exceeds the configured limit"},
+           {"ab\xC3\xA9&amp;", false, 4, "ok:ab\xC3\xA9&"},
+           {"&amp;abcdefgh", false, 4, "XML text exceeds the configured limit"},
+           {"&amp;abcd", false, 4, "ok:&abcd"},
            {"abcde", true, 4, "ok:abcde"},
            {"abcdef", true, 4, "XML text exceeds the configured limit"},
        }) {

@@ -68,6 +68,11 @@ TEST(XmlStream, DeliversEventsWithPositions) {
            {"\xEF\xBB\xBF<?xml version='1.0'?><a/>", {"S a 24 28", "E a 24 28 28 28"}},
            {"<?xml-stylesheet href=\"a\"?><a/>", {"C", "S a 27 31", "E a 27 31 31 31"}},
            {"<w:p xmlns:w='u' w:val='1'/>", {"S w:p 0 28 w:val=1", "E w:p 0 28 28 28"}},
+           // A '>' inside a quoted value does not end the tag, whichever quotes
+           // are used and wherever the '>' falls.
+           {"<a b=\"x>y\"/>", {"S a 0 12 b=x>y", "E a 0 12 12 12"}},
+           {"<a b='>' c='>>>>>>>>>>>>>>>>>>>>'/>", {"S a 0 35 b=> c=>>>>>>>>>>>>>>>>>>>>", "E a 0 35 35 35"}},
+           {"<a b=\"it's >\" c='\">'></a>", {"S a 0 21 b=it's > c=\">", "E a 0 25 21 25"}},
        }) {
     SCOPED_TRACE(c.text);
     Scan s = scan(c.text);

@@ -36,8 +36,10 @@ bool is_xml_markup_char(bool xml11, char32_t c);
 bool is_xml_name_start_char(char32_t c);
 bool is_xml_name_char(char32_t c);
 
+// A prefix is never empty when present (":a" is no name), so an empty prefix
+// stands for "none".
 struct XmlQualifiedName {
-  std::optional<std::string_view> prefix;  // absent when the name has no colon
+  std::string_view prefix;  // empty when the name has no colon
   std::string_view local;
 };
 
@@ -59,7 +61,7 @@ std::expected<std::string, std::string> decode_xml_attribute_value(std::string_v
                                                                    std::uint64_t limit);
 
 struct XmlRawAttribute {
-  std::optional<std::string_view> prefix;
+  std::string_view prefix;  // empty when none
   std::string_view local;
   // The decoded value: a view of the tag text when decoding changed nothing,
   // else of the owning XmlStartTag's storage.

@@ -53,6 +53,8 @@ class XmlNamespaceScope : public std::enable_shared_from_this<XmlNamespaceScope>
   XmlNamespaceScope() = default;
 
   std::optional<std::string_view> find(std::string_view prefix) const;
+  // The same as a pointer to the bound URI, null when the prefix is unbound.
+  const std::string* find_uri(std::string_view prefix) const;
   std::size_t size() const { return size_; }
   // Every binding, ascending by prefix.
   std::vector<Declaration> bindings() const;

@@ -1,0 +1,74 @@
+#include "byte_scan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform::scan {
+namespace {
+
+std::size_t naive_find_first_of(const std::string& s, std::size_t from, char a, char b, char c) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (s[i] == a || s[i] == b || s[i] == c) return i;
+  }
+  return s.size();
+}
+
+std::size_t naive_tag_end(const std::string& s, std::size_t from, char& open_quote) {
+  char quote = 0;
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (quote) {
+      if (s[i] == quote) quote = 0;
+    } else if (s[i] == '>') {
+      open_quote = 0;
+      return i;
+    } else if (s[i] == '"' || s[i] == '\'') {
+      quote = s[i];
+    }
+  }
+  open_quote = quote;
+  return s.size();
+}
+
+std::size_t naive_value_stop(const std::string& s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b < 0x20 && b != '\r') || b == '"' || b == '\'' || b == '&' || b == '<' || b == 0xEF) return i;
+  }
+  return s.size();
+}
+
+// Every string over a small alphabet rich in delimiters, at lengths that cross
+// the sixteen-byte blocks, from every start offset.
+TEST(ByteScan, AgreesWithAPlainLoop) {
+  std::uint32_t state = 12345;
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  const char alphabet[] = {'a', 'a', '>', '"', '\'', ';', '<', '&', '\r', '\t', '\x01', '\x1F', ' ', '\xEF', '\xC3'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string s(next() % 70, 'a');
+    // Sparse delimiters in some rounds, dense in others.
+    const std::uint32_t density = 1 + round % 8;
+    for (char& c : s) {
+      if (next() % density == 0) c = alphabet[next() % sizeof alphabet];
+    }
+    for (std::size_t from = 0; from <= s.size(); ++from) {
+      SCOPED_TRACE(s + " @" + std::to_string(from));
+      char expected_quote = 'x';
+      char quote = 'y';
+      ASSERT_EQ(find_tag_end(s.data(), from, s.size(), quote), naive_tag_end(s, from, expected_quote));
+      ASSERT_EQ(quote, expected_quote);
+      ASSERT_EQ(find_first_of(s.data(), from, s.size(), '<', '&', ';'), naive_find_first_of(s, from, '<', '&', ';'));
+      ASSERT_EQ(find_byte(s.data(), from, s.size(), '>'), naive_find_first_of(s, from, '>', '>', '>'));
+      ASSERT_EQ(find_value_stop(s.data(), from, s.size()), naive_value_stop(s, from));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::scan
