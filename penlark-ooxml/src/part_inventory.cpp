@@ -134,7 +134,8 @@ std::optional<std::string> lookup_part_content_type(std::span<const PackagePartE
 
   std::string_view bare = part_name;
   while (bare.starts_with('/')) bare.remove_prefix(1);
-  std::string target = "/" + std::string(bare);
+  std::string target(1, '/');
+  target.append(bare);
   const platform::xml::NodeId end = tree->subtree_end(tree->document());
   for (platform::xml::NodeId node = 0; node < end; ++node) {
     if (!tree->is_element(node) || tree->local_name(node) != "Override") continue;
