@@ -56,29 +56,7 @@ std::expected<void, std::string_view> check_segment(std::string_view segment) {
   return {};
 }
 
-bool starts_with_ci(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && equals_ascii_case_insensitive(text.substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
-
-std::string ascii_lowercase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
-bool equals_ascii_case_insensitive(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string normalize_part_name(std::string_view name) {
   std::string out(name);
@@ -158,7 +136,7 @@ PartSupportState classify_docx_part_name(std::string_view name) {
   for (std::string_view folder : {"word/drawings/", "word/charts/", "word/embeddings/", "word/activex/",
                                   "word/diagrams/"})
     if (lower.starts_with(folder)) return PartSupportState::detected_warning;
-  if (starts_with_ci(name, "_xmlsignatures/") || starts_with_ci(name, "package/services/digital-signature/"))
+  if (lower.starts_with("_xmlsignatures/") || lower.starts_with("package/services/digital-signature/"))
     return PartSupportState::unsupported_blocked;
   return PartSupportState::preserved_opaque;
 }

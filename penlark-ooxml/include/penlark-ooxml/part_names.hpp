@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "penlark-ooxml/package_error.hpp"
+#include "platform/ascii.hpp"
 
 namespace penlark::ooxml {
 
@@ -21,9 +22,8 @@ std::expected<void, PackageError> validate_part_name(std::string_view name);
 // Stored (0) and deflate (8) pass; anything else is UnsupportedCompression.
 std::expected<void, PackageError> check_part_compression_method(std::string_view part_name, std::uint16_t method);
 
-// ASCII-only case folding, shared by every case-blind name comparison.
-std::string ascii_lowercase(std::string_view text);
-bool equals_ascii_case_insensitive(std::string_view a, std::string_view b);
+using platform::text::ascii_lowercase;
+using platform::text::equals_ascii_case_insensitive;
 
 enum class PartSupportState : std::uint8_t {
   supported,
