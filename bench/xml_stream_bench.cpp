@@ -1,6 +1,7 @@
-// Throughput of the streaming tokenizer (both passes) over a generated
-// document.xml of about 20 MB: paragraphs of runs with properties, attribute
-// values, text with the odd reference, bookmarks, fields and tabs.
+// Throughput of the streaming tokenizer (both passes) over generated
+// document.xml texts of about 20 MB: paragraphs of runs with properties,
+// attribute values, text with the odd reference, bookmarks, fields and tabs,
+// compact and indented, and the main document the other benchmarks share.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "generated_documents.hpp"
 #include "platform/xml_lexer.hpp"
 #include "platform/xml_stream.hpp"
 
@@ -137,8 +139,7 @@ class CountingVisitor final : public XmlStreamVisitor {
   std::uint64_t checksum = 0;
 };
 
-void run_stream(benchmark::State& state, bool indented) {
-  const std::string& text = document(indented);
+void run_stream(benchmark::State& state, const std::string& text) {
   std::uint64_t elements = 0;
   for (auto _ : state) {
     CountingVisitor visitor;
@@ -155,8 +156,13 @@ void run_stream(benchmark::State& state, bool indented) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 
-void BM_StreamXmlEvents(benchmark::State& state) { run_stream(state, false); }
-void BM_StreamXmlEventsIndented(benchmark::State& state) { run_stream(state, true); }
+void BM_StreamXmlEvents(benchmark::State& state) { run_stream(state, document(false)); }
+void BM_StreamXmlEventsIndented(benchmark::State& state) { run_stream(state, document(true)); }
+// The main document the other benchmarks share, for comparison with them.
+void BM_StreamXmlEventsSharedDocument(benchmark::State& state) {
+  static const std::string text = bench::make_document_xml(20u << 20);
+  run_stream(state, text);
+}
 
 // The lexer alone, once over the text: the floor under each of the two passes.
 void BM_LexerOnly(benchmark::State& state) {
@@ -176,6 +182,7 @@ void BM_LexerOnly(benchmark::State& state) {
 
 BENCHMARK(BM_StreamXmlEvents)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamXmlEventsIndented)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamXmlEventsSharedDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LexerOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -127,7 +127,7 @@ std::expected<LexEvent, std::string> XmlLexer::lex_end_tag() {
     if (open_.empty())
       return std::unexpected(ill_formed(fmt::format("close tag `</{}>` does not match any open tag", name)));
     std::string_view expected = text_.substr(open_.back().start, open_.back().length);
-    if (expected != name)
+    if (expected.size() != name.size() || !scan::same_text(expected.data(), name.data(), name.size()))
       return std::unexpected(ill_formed(fmt::format("expected `</{}>`, but `</{}>` was found", expected, name)));
   }
   if (!open_.empty()) open_.pop_back();

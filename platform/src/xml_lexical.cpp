@@ -10,6 +10,7 @@
 #include <array>
 
 #include "byte_scan.hpp"
+#include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
 #include "platform/xml_lexer.hpp"
 
@@ -393,7 +394,7 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
     // Most values are short and plain: one walk finds the closing quote and
     // tells whether anything needs decoding.
     auto next_stop = [&](std::size_t from) {
-      if (!xml11) return scan::find_value_stop(tag.data(), from, n);
+      if (!xml11 && n - from >= 16) return scan::find_value_stop(tag.data(), from, n);
       while (from < n && !value_stop[p[from]]) ++from;
       return from;
     };
@@ -473,10 +474,7 @@ std::expected<bool, std::string> parse_xml_declaration(std::string_view content,
   if (version != "1.0" && version != "1.1") return fail(fmt::format("unexpected XML version {}", debug_quoted(version)));
   std::size_t next = 1;
   if (next < count && kept[next].name == "encoding") {
-    std::string lowered = kept[next].value;
-    for (char& c : lowered) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lowered = text::ascii_lowercase(kept[next].value);
     auto agrees = [&](std::string_view name) {
       std::size_t common = std::min(lowered.size(), name.size());
       return std::string_view(lowered).substr(0, common) == name.substr(0, common);
@@ -510,7 +508,7 @@ std::expected<void, std::string> check_xml_processing_instruction(std::string_vi
     if (first ? !is_xml_name_start_char(c) : !is_xml_name_char(c))
       return fail(fmt::format("invalid processing instruction name {}", debug_quoted(target)));
   }
-  if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
+  if (text::equals_ascii_case_insensitive(target, "xml"))
     return fail("XML declaration is only allowed at the start of the document");
   return check_xml_markup_content(content.substr(end), xml11, text_limit);
 }

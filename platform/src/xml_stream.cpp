@@ -188,36 +188,6 @@ struct NameKeyHash {
   }
 };
 
-// Keys seen on one element: a linear scan while there are few, a hash set
-// beyond, so that thousands of attributes stay linear in cost.
-template <class Key, class Hash>
-class SeenKeys {
- public:
-  void clear() {
-    keys_.clear();
-    if (hashed_) set_.clear();
-    hashed_ = false;
-  }
-  // False when the key was already there.
-  bool insert(const Key& key) {
-    if (hashed_) return set_.insert(key).second;
-    for (const Key& seen : keys_) {
-      if (seen == key) return false;
-    }
-    keys_.push_back(key);
-    if (keys_.size() > 16) {
-      set_.insert(keys_.begin(), keys_.end());
-      hashed_ = true;
-    }
-    return true;
-  }
-
- private:
-  std::vector<Key> keys_;
-  std::unordered_set<Key, Hash> set_;
-  bool hashed_ = false;
-};
-
 struct OpenElement {
   OpenElement(std::string_view local, std::optional<std::string_view> namespace_uri,
               std::optional<std::string_view> prefix, const XmlNamespaceScope* scope,
@@ -269,14 +239,15 @@ class EventPass {
   XmlStartTag start_tag_;
   std::vector<XmlNamespaceScope::Declaration> declarations_;
   std::vector<XmlStreamAttribute> attributes_;
-  SeenKeys<std::string_view, std::hash<std::string_view>> declared_prefixes_;
-  // Names of the attributes before the one being checked, once there are
-  // too many for a linear scan.
-  std::unordered_set<NameKey, NameKeyHash> names_;
+  // Duplicate checks scan linearly while an element has few attributes or
+  // declarations and switch to these sets beyond, so that thousands of them
+  // stay linear in cost.
   static constexpr std::size_t kLinearNames = 16;
+  std::unordered_set<NameKey, NameKeyHash> names_;
+  std::unordered_set<std::string_view> prefixes_;
 
-  // Whether `key` differs from the names (`first` member and local part) of
-  // attributes_[0, count); called with count = 0, 1, 2, ... for one pass.
+  // Whether (first, local) differs from the (member, local) names of
+  // attributes_[0, count); called with count = 0, 1, 2, ... within one walk.
   bool is_new_name(std::size_t count, const std::optional<std::string_view>& first, std::string_view local,
                    std::optional<std::string_view> XmlStreamAttribute::*member) {
     if (count < kLinearNames) {
@@ -291,6 +262,22 @@ class EventPass {
       for (std::size_t i = 0; i < count; ++i) names_.insert({attributes_[i].*member, attributes_[i].local});
     }
     return names_.insert({first, local}).second;
+  }
+
+  // Whether this element has not declared `prefix` yet ("" for the default).
+  bool is_new_declaration(std::string_view prefix) {
+    const std::size_t count = declarations_.size();
+    if (count < kLinearNames) {
+      for (const XmlNamespaceScope::Declaration& declared : declarations_) {
+        if (declared.prefix == prefix) return false;
+      }
+      return true;
+    }
+    if (count == kLinearNames) {
+      prefixes_.clear();
+      for (const XmlNamespaceScope::Declaration& declared : declarations_) prefixes_.insert(declared.prefix);
+    }
+    return prefixes_.insert(prefix).second;
   }
 
   // Prefix lookups keyed by scope and prefix; cleared whenever a scope may
@@ -408,7 +395,6 @@ std::expected<void, std::string> EventPass::start_element(const LexEvent& event,
 
   declarations_.clear();
   attributes_.clear();
-  declared_prefixes_.clear();
   for (const XmlRawAttribute& raw : start_tag_.attributes) {
     if (raw.prefix == "xmlns") {
       std::string_view prefix = raw.local;
@@ -416,12 +402,12 @@ std::expected<void, std::string> EventPass::start_element(const LexEvent& event,
       if (prefix == "xmlns") return fail("the xmlns prefix cannot be redefined");
       if (raw.value.empty())
         return fail(fmt::format("namespace prefix {} cannot be undefined", text::debug_quoted(prefix)));
-      if (declared_prefixes_.insert(prefix)) declarations_.push_back({prefix, raw.value});
+      if (is_new_declaration(prefix)) declarations_.push_back({prefix, raw.value});
     } else if (raw.prefix.empty() && raw.local == "xmlns") {
       if (raw.value == "xml" || raw.value == "xmlns" || raw.value == kXmlnsNamespaceUri ||
           raw.value == kXmlNamespaceUri)
         return fail(fmt::format("invalid default namespace {}", text::debug_quoted(raw.value)));
-      if (declared_prefixes_.insert("")) declarations_.push_back({"", raw.value});
+      if (is_new_declaration("")) declarations_.push_back({"", raw.value});
     } else {
       if (!is_new_name(attributes_.size(), optional_prefix(raw.prefix), raw.local, &XmlStreamAttribute::prefix))
         return fail("duplicate XML attribute name");

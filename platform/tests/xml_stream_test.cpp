@@ -268,6 +268,13 @@ TEST(XmlStreamNamespaces, ResolveNames) {
   }
 }
 
+TEST(XmlStreamNamespaces, FirstOfManyDuplicateDeclarationsWins) {
+  std::string text = "<a";
+  for (int i = 0; i < 40; ++i) text += fmt::format(" xmlns:p{0}='u{0}'", i);
+  text += " xmlns:p3='late' xmlns:p30='late'><p3:b/><p30:c/></a>";
+  EXPECT_EQ(resolve(text).lines, (std::vector<std::string>{"a=-", "b=u3", "c=u30"}));
+}
+
 TEST(XmlStreamNamespaces, ElementsWithoutDeclarationsShareTheParentsScope) {
   NamespaceView view = resolve("<r xmlns:w='u'><p><q/></p><s xmlns:x='v'><t/></s></r>");
   ASSERT_EQ(view.scopes.size(), 5u);
