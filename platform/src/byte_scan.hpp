@@ -43,8 +43,9 @@ inline std::size_t find_byte(const char* p, std::size_t from, std::size_t n, cha
 }
 
 // Index of the first byte in [from, n) that ends or complicates an XML 1.0
-// attribute value: a quote, '&', '<', 0xEF or a control byte other than CR;
-// n when none.
+// attribute value: a quote, '&', '<', 0xEF or a control byte other than CR
+// (CR too when `kStopAtCr`, for readers that normalise line ends); n when none.
+template <bool kStopAtCr = false>
 inline std::size_t find_value_stop(const char* p, std::size_t from, std::size_t n) {
   std::size_t i = from;
 #if defined(__SSE2__)
@@ -57,7 +58,8 @@ inline std::size_t find_value_stop(const char* p, std::size_t from, std::size_t 
   const __m128i ef = _mm_set1_epi8(static_cast<char>(0xEF));
   for (; i + 16 <= n; i += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(x, cr), _mm_cmpeq_epi8(_mm_max_epu8(x, controls), controls));
+    __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, controls), controls);
+    if constexpr (!kStopAtCr) control = _mm_andnot_si128(_mm_cmpeq_epi8(x, cr), control);
     const __m128i hit = _mm_or_si128(
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, dq), _mm_cmpeq_epi8(x, sq)),
                      _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, lt))),
@@ -67,7 +69,8 @@ inline std::size_t find_value_stop(const char* p, std::size_t from, std::size_t 
 #endif
   for (; i < n; ++i) {
     const auto b = static_cast<unsigned char>(p[i]);
-    if ((b < 0x20 && b != '\r') || b == '"' || b == '\'' || b == '&' || b == '<' || b == 0xEF) return i;
+    if ((b < 0x20 && (kStopAtCr || b != '\r')) || b == '"' || b == '\'' || b == '&' || b == '<' || b == 0xEF)
+      return i;
   }
   return n;
 }

@@ -12,7 +12,6 @@
 #include "byte_scan.hpp"
 #include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
-#include "platform/xml_lexer.hpp"
 
 namespace platform::xml {
 namespace {
@@ -21,7 +20,15 @@ using text::append_utf8;
 using text::debug_quoted;
 using text::debug_quoted_char;
 
-std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
+std::unexpected<XmlLexicalError> fail(std::string message, std::size_t offset) {
+  return std::unexpected(XmlLexicalError{std::move(message), offset});
+}
+
+// The same fault, moved by `base` bytes: for faults of a sub-piece.
+std::unexpected<XmlLexicalError> shifted(XmlLexicalError error, std::size_t base) {
+  error.offset += base;
+  return std::unexpected(std::move(error));
+}
 
 std::string invalid_char_message(char32_t c) {
   return fmt::format("invalid XML character {:#x}", static_cast<std::uint32_t>(c));
@@ -98,9 +105,12 @@ constexpr ByteTable kValueSpecial10 = make_table([](unsigned char b) {
 constexpr ByteTable kValueSpecial11 = make_table([](unsigned char b) {
   return (b < 0x20 && b != '\r') || b == '&' || b == '<' || b == 0xEF || b == 0x7F || b == 0xC2;
 });
-// The same plus both quote characters: where a walk over a value stops.
+// The same plus both quote characters: where a walk over a value stops; with
+// line ends normalised, CR stops it too.
 constexpr ByteTable kValueStop10 = make_table([](unsigned char b) { return kValueSpecial10[b] || b == '"' || b == '\''; });
 constexpr ByteTable kValueStop11 = make_table([](unsigned char b) { return kValueSpecial11[b] || b == '"' || b == '\''; });
+constexpr ByteTable kValueStopCr10 = make_table([](unsigned char b) { return kValueStop10[b] || b == '\r'; });
+constexpr ByteTable kValueStopCr11 = make_table([](unsigned char b) { return kValueStop11[b] || b == '\r'; });
 // Bytes of a text run that need decoding, plus ']' for the "]]>" check.
 constexpr ByteTable kTextSpecial = make_table([](unsigned char b) {
   return (b < 0x20 && b != '\t' && b != '\n') || b == '&' || b == 0xEF || b == ']';
@@ -186,9 +196,9 @@ bool is_xml_name_char(char32_t c) {
   return is_xml_name_start_char(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-std::expected<XmlQualifiedName, std::string> parse_xml_qualified_name(std::string_view name,
-                                                                      std::uint64_t name_limit) {
-  if (name.empty()) return fail("empty XML name");
+std::expected<XmlQualifiedName, XmlLexicalError> parse_xml_qualified_name(std::string_view name,
+                                                                          std::uint64_t name_limit) {
+  if (name.empty()) return fail("empty XML name", 0);
   // ASCII names within the limit, with at most one inner colon, are accepted
   // by one table walk; anything else takes the character walk below.
   const auto* p = reinterpret_cast<const unsigned char*>(name.data());
@@ -203,14 +213,15 @@ std::expected<XmlQualifiedName, std::string> parse_xml_qualified_name(std::strin
       if (i == n) return XmlQualifiedName{name.substr(0, colon), name.substr(colon + 1)};
     }
   }
+  auto invalid = [&](std::size_t at) { return fail(fmt::format("invalid XML name {}", debug_quoted(name)), at); };
   std::size_t colon = std::string_view::npos;
   std::size_t pos = 0;
   while (pos < name.size()) {
-    if (pos > name_limit) return fail("XML name exceeds the configured limit");
+    if (pos > name_limit) return fail("XML name exceeds the configured limit", pos);
     const auto b = static_cast<unsigned char>(name[pos]);
     const std::size_t at = pos;
     if (b == ':') {
-      if (at == 0 || colon != std::string_view::npos) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
+      if (at == 0 || colon != std::string_view::npos) return invalid(at);
       colon = at;
       ++pos;
       continue;
@@ -223,26 +234,31 @@ std::expected<XmlQualifiedName, std::string> parse_xml_qualified_name(std::strin
       char32_t c = next_char(name, pos);
       ok = at == 0 ? is_xml_name_start_char(c) : is_xml_name_char(c);
     }
-    if (!ok) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
+    if (!ok) return invalid(at);
   }
-  if (colon == name.size() - 1) return fail(fmt::format("invalid XML name {}", debug_quoted(name)));
+  if (colon == name.size() - 1) return invalid(colon);
   if (colon == std::string_view::npos) return XmlQualifiedName{{}, name};
   return XmlQualifiedName{name.substr(0, colon), name.substr(colon + 1)};
 }
 
-std::expected<char32_t, std::string> decode_xml_reference(std::string_view text, std::size_t& cursor, bool xml11) {
+namespace {
+
+// decode_xml_reference with its faults pointing at `fault_at`: the decoders
+// of values and text report the '&'.
+std::expected<char32_t, XmlLexicalError> decode_reference(std::string_view text, std::size_t& cursor, bool xml11,
+                                                          std::size_t fault_at) {
   const std::size_t start = cursor;
   std::size_t pos = cursor;
   for (;;) {
-    if (pos >= text.size()) return fail("unterminated XML reference");
+    if (pos >= text.size()) return fail("unterminated XML reference", fault_at);
     if (text[pos] == ';') break;
     const bool first = pos == start;
     char32_t c = next_char(text, pos);
     if (first ? !(c == '#' || is_xml_name_start_char(c)) : !is_xml_name_char(c))
-      return fail(fmt::format("unexpected character {} in XML reference", debug_quoted_char(c)));
+      return fail(fmt::format("unexpected character {} in XML reference", debug_quoted_char(c)), fault_at);
   }
   std::string_view name = text.substr(start, pos - start);
-  if (name.empty()) return fail("empty XML reference");
+  if (name.empty()) return fail("empty XML reference", fault_at);
 
   char32_t result;
   if (name.front() == '#') {
@@ -272,9 +288,9 @@ std::expected<char32_t, std::string> decode_xml_reference(std::string_view text,
         break;
       }
     }
-    if (!ok) return fail(fmt::format("invalid numeric XML reference {}", debug_quoted(name)));
+    if (!ok) return fail(fmt::format("invalid numeric XML reference {}", debug_quoted(name)), fault_at);
     if (!is_xml_markup_char(xml11, static_cast<char32_t>(value)))
-      return fail(fmt::format("invalid XML character reference {}", value));
+      return fail(fmt::format("invalid XML character reference {}", value), fault_at);
     result = static_cast<char32_t>(value);
   } else if (name == "lt") {
     result = '<';
@@ -287,57 +303,86 @@ std::expected<char32_t, std::string> decode_xml_reference(std::string_view text,
   } else if (name == "quot") {
     result = '"';
   } else {
-    return fail(fmt::format("unexpected XML entity {}", debug_quoted(name)));
+    return fail(fmt::format("unexpected XML entity {}", debug_quoted(name)), fault_at);
   }
   cursor = pos + 1;
   return result;
 }
 
-std::expected<void, std::string> decode_xml_attribute_value(std::string_view raw, bool xml11, std::uint64_t limit,
-                                                            std::string& out) {
+}  // namespace
+
+std::expected<char32_t, XmlLexicalError> decode_xml_reference(std::string_view text, std::size_t& cursor,
+                                                              bool xml11) {
+  return decode_reference(text, cursor, xml11, cursor);
+}
+
+namespace {
+
+// The character at `pos` of a value or text run, moved past: a reference
+// expanded (`referenced` is set: its character is taken as it is), or a
+// character as written, with CR LF and a lone CR read as LF when line ends
+// are normalised.
+std::expected<char32_t, XmlLexicalError> next_decoded_char(std::string_view s, std::size_t& pos, bool xml11,
+                                                           XmlLineEnds line_ends, bool& referenced) {
+  const std::size_t at = pos;
+  referenced = s[pos] == '&';
+  if (referenced) return decode_reference(s, ++pos, xml11, at);
+  char32_t c = next_char(s, pos);
+  if (c == '\r' && line_ends == XmlLineEnds::Normalize) {
+    if (pos < s.size() && s[pos] == '\n') ++pos;
+    c = '\n';
+  }
+  return c;
+}
+
+}  // namespace
+
+std::expected<void, XmlLexicalError> decode_xml_attribute_value(std::string_view raw, bool xml11,
+                                                                std::uint64_t limit, std::string& out,
+                                                                XmlLineEnds line_ends) {
   const std::size_t base = out.size();
   std::size_t pos = 0;
   while (pos < raw.size()) {
-    char32_t c;
-    if (raw[pos] == '&') {
-      ++pos;
-      auto decoded = decode_xml_reference(raw, pos, xml11);
-      if (!decoded) return std::unexpected(std::move(decoded.error()));
-      c = *decoded;
-    } else {
-      c = next_char(raw, pos);
+    const std::size_t at = pos;
+    bool referenced;
+    auto next = next_decoded_char(raw, pos, xml11, line_ends, referenced);
+    if (!next) return std::unexpected(std::move(next.error()));
+    char32_t c = *next;
+    if (!referenced) {
       if (c == '\t' || c == '\n') {
         c = ' ';
       } else if (c == '<') {
-        return fail("'<' is not allowed in an XML attribute value");
+        return fail("'<' is not allowed in an XML attribute value", at);
       } else if (!is_xml_char(xml11, c)) {
-        return fail(invalid_char_message(c));
+        return fail(invalid_char_message(c), at);
       }
     }
-    if (out.size() - base > limit) return fail("XML attribute value exceeds the configured limit");
+    if (out.size() - base > limit) return fail("XML attribute value exceeds the configured limit", at);
     append_utf8(out, c);
   }
   return {};
 }
 
-std::expected<std::string, std::string> decode_xml_attribute_value(std::string_view raw, bool xml11,
-                                                                   std::uint64_t limit) {
+std::expected<std::string, XmlLexicalError> decode_xml_attribute_value(std::string_view raw, bool xml11,
+                                                                       std::uint64_t limit) {
   std::string out;
   if (auto decoded = decode_xml_attribute_value(raw, xml11, limit, out); !decoded)
     return std::unexpected(std::move(decoded.error()));
   return out;
 }
 
-std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool xml11, std::uint64_t name_limit,
-                                                     std::uint64_t text_limit, XmlStartTag& out,
-                                                     std::size_t kept_attributes) {
+std::expected<void, XmlLexicalError> parse_xml_start_tag(std::string_view tag, bool xml11, std::uint64_t name_limit,
+                                                         std::uint64_t text_limit, XmlStartTag& out,
+                                                         std::size_t kept_attributes, XmlLineEnds line_ends) {
   out.attributes.clear();
   out.storage_.clear();
   if (out.storage_.capacity() < tag.size()) out.storage_.reserve(tag.size());
   const std::uint64_t value_limit = std::max(name_limit, text_limit);
   const auto* p = reinterpret_cast<const unsigned char*>(tag.data());
   const std::size_t n = tag.size();
-  const ByteTable& value_stop = xml11 ? kValueStop11 : kValueStop10;
+  const bool keep_cr = line_ends == XmlLineEnds::Keep;
+  const ByteTable& value_stop =
+      keep_cr ? (xml11 ? kValueStop11 : kValueStop10) : (xml11 ? kValueStopCr11 : kValueStopCr10);
 
   std::size_t colon;
   std::size_t pos = n == 0 ? 0 : scan_ascii_name(p, 0, n, colon);
@@ -362,7 +407,7 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
     const std::size_t before = pos;
     pos = skip_space(tag, pos);
     if (pos == n) return {};
-    if (pos == before) return fail("XML attributes must be separated by whitespace");
+    if (pos == before) return fail("XML attributes must be separated by whitespace", pos);
 
     // Name parts stay in locals and are stored field by field below: the
     // common path copies no structures.
@@ -381,20 +426,22 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
       const std::size_t name_start = pos;
       while (pos < n && !is_space(tag[pos]) && tag[pos] != '=') ++pos;
       auto checked = parse_xml_qualified_name(tag.substr(name_start, pos - name_start), name_limit);
-      if (!checked) return std::unexpected(std::move(checked.error()));
+      if (!checked) return shifted(std::move(checked.error()), name_start);
       prefix = checked->prefix;
       local = checked->local;
     }
 
     if (pos < n && tag[pos] != '=') pos = skip_space(tag, pos);
-    if (pos == n || tag[pos] != '=') return fail("XML attribute without a value");
+    if (pos == n || tag[pos] != '=') return fail("XML attribute without a value", pos);
     pos = skip_space(tag, pos + 1);
-    if (pos == n || (tag[pos] != '"' && tag[pos] != '\'')) return fail("unquoted XML attribute value");
+    if (pos == n || (tag[pos] != '"' && tag[pos] != '\'')) return fail("unquoted XML attribute value", pos);
+    const std::size_t open = pos;
     const char quote = tag[pos++];
     // Most values are short and plain: one walk finds the closing quote and
     // tells whether anything needs decoding.
     auto next_stop = [&](std::size_t from) {
-      if (!xml11 && n - from >= 16) return scan::find_value_stop(tag.data(), from, n);
+      if (!xml11 && n - from >= 16)
+        return keep_cr ? scan::find_value_stop(tag.data(), from, n) : scan::find_value_stop<true>(tag.data(), from, n);
       while (from < n && !value_stop[p[from]]) ++from;
       return from;
     };
@@ -404,7 +451,7 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
       if (p[close] != '"' && p[close] != '\'') plain = false;
       close = next_stop(close + 1);
     }
-    if (close == n) return fail("unterminated XML attribute value");
+    if (close == n) return fail("unterminated XML attribute value", open);
 
     const bool declaration = prefix.empty() ? local == "xmlns" : prefix == "xmlns";
     const bool keep = declaration || kept < kept_attributes;
@@ -413,8 +460,8 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
     if (!plain || raw.size() > value_limit) {
       // Values not kept are still decoded (for their errors), then dropped.
       const std::size_t mark = out.storage_.size();
-      if (auto decoded = decode_xml_attribute_value(raw, xml11, value_limit, out.storage_); !decoded)
-        return std::unexpected(std::move(decoded.error()));
+      if (auto decoded = decode_xml_attribute_value(raw, xml11, value_limit, out.storage_, line_ends); !decoded)
+        return shifted(std::move(decoded.error()), pos);
       value = std::string_view(out.storage_).substr(mark);
       if (!keep) out.storage_.resize(mark);
     }
@@ -423,14 +470,17 @@ std::expected<void, std::string> parse_xml_start_tag(std::string_view tag, bool 
       attribute.prefix = prefix;
       attribute.local = local;
       attribute.value = value;
+      attribute.value_begin = pos;
+      attribute.value_end = close;
       if (!declaration) ++kept;
     }
     pos = close + 1;
   }
 }
 
-std::expected<bool, std::string> parse_xml_declaration(std::string_view content, std::uint64_t name_limit,
-                                                       std::uint64_t text_limit) {
+std::expected<XmlDeclarationFields, XmlLexicalError> read_xml_declaration(std::string_view content,
+                                                                          std::uint64_t name_limit,
+                                                                          std::uint64_t text_limit) {
   const std::uint64_t value_limit = std::max(name_limit, text_limit);
   const std::string_view malformed = "malformed XML declaration";
   struct Pseudo {
@@ -448,74 +498,86 @@ std::expected<bool, std::string> parse_xml_declaration(std::string_view content,
     const std::size_t before = pos;
     pos = skip_space(content, pos);
     if (pos == n) break;
-    if (pos == before) return fail(std::string(malformed));
+    if (pos == before) return fail(std::string(malformed), pos);
     const std::size_t name_start = pos;
-    while (pos < n && !is_xml_space(content[pos]) && content[pos] != '=') ++pos;
+    while (pos < n && !is_space(content[pos]) && content[pos] != '=') ++pos;
     std::string_view name = content.substr(name_start, pos - name_start);
     pos = skip_space(content, pos);
-    if (pos == n || content[pos] != '=') return fail(std::string(malformed));
+    if (pos == n || content[pos] != '=') return fail(std::string(malformed), pos);
     pos = skip_space(content, pos + 1);
-    if (pos == n || (content[pos] != '"' && content[pos] != '\'')) return fail(std::string(malformed));
+    if (pos == n || (content[pos] != '"' && content[pos] != '\'')) return fail(std::string(malformed), pos);
     const char quote = content[pos++];
     const std::size_t close = content.find(quote, pos);
-    if (close == std::string_view::npos) return fail(std::string(malformed));
+    if (close == std::string_view::npos) return fail(std::string(malformed), pos - 1);
     std::string& value = count < kept.size() ? kept[count].value : scratch;
     value.clear();
     if (auto decoded = decode_xml_attribute_value(content.substr(pos, close - pos), false, value_limit, value);
         !decoded)
-      return std::unexpected(std::move(decoded.error()));
+      return shifted(std::move(decoded.error()), pos);
     if (count < kept.size()) kept[count].name = name;
     ++count;
     pos = close + 1;
   }
 
-  if (count == 0 || kept[0].name != "version") return fail("XML declaration must start with a version");
-  const std::string& version = kept[0].value;
-  if (version != "1.0" && version != "1.1") return fail(fmt::format("unexpected XML version {}", debug_quoted(version)));
+  if (count == 0 || kept[0].name != "version") return fail("XML declaration must start with a version", 0);
+  XmlDeclarationFields fields;
+  fields.version = std::move(kept[0].value);
   std::size_t next = 1;
-  if (next < count && kept[next].name == "encoding") {
-    const std::string lowered = text::ascii_lowercase(kept[next].value);
+  if (next < count && kept[next].name == "encoding") fields.encoding = std::move(kept[next++].value);
+  if (next < count && kept[next].name == "standalone") fields.standalone = std::move(kept[next++].value);
+  fields.others = next < count;
+  return fields;
+}
+
+std::expected<bool, XmlLexicalError> parse_xml_declaration(std::string_view content, std::uint64_t name_limit,
+                                                           std::uint64_t text_limit) {
+  auto fields = read_xml_declaration(content, name_limit, text_limit);
+  if (!fields) return std::unexpected(std::move(fields.error()));
+  const std::string& version = fields->version;
+  if (version != "1.0" && version != "1.1")
+    return fail(fmt::format("unexpected XML version {}", debug_quoted(version)), 0);
+  if (fields->encoding) {
+    const std::string lowered = text::ascii_lowercase(*fields->encoding);
     auto agrees = [&](std::string_view name) {
       std::size_t common = std::min(lowered.size(), name.size());
       return std::string_view(lowered).substr(0, common) == name.substr(0, common);
     };
     if (!agrees("utf-8") && !agrees("utf8"))
-      return fail(fmt::format("unsupported XML encoding {}", debug_quoted(kept[next].value)));
-    ++next;
+      return fail(fmt::format("unsupported XML encoding {}", debug_quoted(*fields->encoding)), 0);
   }
-  if (next < count && kept[next].name == "standalone") {
-    const std::string& standalone = kept[next].value;
-    if (standalone != "yes" && standalone != "no")
-      return fail(fmt::format("invalid XML standalone value {}", debug_quoted(standalone)));
-    ++next;
-  }
-  if (next < count) return fail(std::string(malformed));
+  if (fields->standalone && *fields->standalone != "yes" && *fields->standalone != "no")
+    return fail(fmt::format("invalid XML standalone value {}", debug_quoted(*fields->standalone)), 0);
+  if (fields->others) return fail("malformed XML declaration", 0);
   return version == "1.1";
 }
 
-std::expected<void, std::string> check_xml_processing_instruction(std::string_view content, bool xml11,
-                                                                  std::uint64_t name_limit,
-                                                                  std::uint64_t text_limit) {
+std::expected<std::string_view, XmlLexicalError> check_xml_processing_instruction(std::string_view content,
+                                                                                  bool xml11,
+                                                                                  std::uint64_t name_limit,
+                                                                                  std::uint64_t text_limit) {
   std::size_t end = 0;
-  while (end < content.size() && !is_xml_space(content[end])) ++end;
-  if (end == 0) return fail("processing instruction without a name");
+  while (end < content.size() && !is_space(content[end])) ++end;
+  if (end == 0) return fail("processing instruction without a name", 0);
   std::string_view target = content.substr(0, end);
   std::size_t pos = 0;
   while (pos < target.size()) {
-    if (pos > name_limit) return fail("XML name exceeds the configured limit");
-    const bool first = pos == 0;
+    if (pos > name_limit) return fail("XML name exceeds the configured limit", pos);
+    const std::size_t at = pos;
     char32_t c = next_char(target, pos);
-    if (first ? !is_xml_name_start_char(c) : !is_xml_name_char(c))
-      return fail(fmt::format("invalid processing instruction name {}", debug_quoted(target)));
+    if (at == 0 ? !is_xml_name_start_char(c) : !is_xml_name_char(c))
+      return fail(fmt::format("invalid processing instruction name {}", debug_quoted(target)), at);
   }
   if (text::equals_ascii_case_insensitive(target, "xml"))
-    return fail("XML declaration is only allowed at the start of the document");
-  return check_xml_markup_content(content.substr(end), xml11, text_limit);
+    return fail("XML declaration is only allowed at the start of the document", 0);
+  if (auto checked = check_xml_markup_content(content.substr(end), xml11, text_limit); !checked)
+    return shifted(std::move(checked.error()), end);
+  return target;
 }
 
-std::expected<void, std::string> check_xml_markup_content(std::string_view content, bool xml11,
-                                                          std::uint64_t text_limit) {
-  if (content.size() > saturating_add(text_limit, 1)) return fail("XML markup exceeds the configured limit");
+std::expected<void, XmlLexicalError> check_xml_markup_content(std::string_view content, bool xml11,
+                                                              std::uint64_t text_limit) {
+  if (content.size() > saturating_add(text_limit, 1))
+    return fail("XML markup exceeds the configured limit", saturating_add(text_limit, 1));
   const auto* p = reinterpret_cast<const unsigned char*>(content.data());
   std::size_t pos = 0;
   while (pos < content.size()) {
@@ -524,33 +586,32 @@ std::expected<void, std::string> check_xml_markup_content(std::string_view conte
       ++pos;
       continue;
     }
+    const std::size_t at = pos;
     char32_t c = next_char(content, pos);
-    if (!is_xml_markup_char(xml11, c)) return fail(invalid_char_message(c));
+    if (!is_xml_markup_char(xml11, c)) return fail(invalid_char_message(c), at);
   }
   return {};
 }
 
-std::expected<void, std::string> validate_xml_char_data(std::string_view run, bool xml11, std::uint64_t limit,
-                                                        std::string& out) {
+std::expected<bool, XmlLexicalError> decode_xml_char_data(std::string_view run, bool xml11, std::uint64_t limit,
+                                                          XmlLineEnds line_ends, std::string& out) {
   // One scan finds "]]>" and the first byte that needs decoding; every "]]>"
   // starting before that byte has been seen by then.
   const auto* p = reinterpret_cast<const unsigned char*>(run.data());
   const std::size_t n = run.size();
+  const char* const not_allowed = "']]>' is not allowed in XML character data";
   std::size_t special = 0;
   for (;;) {
     special += find_special(run.substr(special), kTextSpecial);
     if (special == n || p[special] != ']') break;
-    if (special + 2 < n && p[special + 1] == ']' && p[special + 2] == '>')
-      return fail("']]>' is not allowed in XML character data");
+    if (special + 2 < n && p[special + 1] == ']' && p[special + 2] == '>') return fail(not_allowed, special);
     ++special;
   }
-  if (special < n && run.find("]]>", special) != std::string_view::npos)
-    return fail("']]>' is not allowed in XML character data");
-
-  if (!xml11 && special == n && out.size() <= limit && n <= limit - out.size()) {
-    out.append(run);
-    return {};
+  if (special < n) {
+    if (std::size_t at = run.find("]]>", special); at != std::string_view::npos) return fail(not_allowed, at);
   }
+
+  if (!xml11 && special == n && out.size() <= limit && n <= limit - out.size()) return false;
   std::size_t pos = 0;
   while (pos < n) {
     if (!xml11) {
@@ -563,27 +624,59 @@ std::expected<void, std::string> validate_xml_char_data(std::string_view run, bo
         pos = plain;
       } else {
         while (pos < plain) {
+          const std::size_t at = pos;
           char32_t c = next_char(run, pos);
-          if (!is_xml_char(false, c)) return fail(invalid_char_message(c));
-          if (out.size() > limit) return fail("XML text exceeds the configured limit");
+          if (!is_xml_char(false, c)) return fail(invalid_char_message(c), at);
+          if (out.size() > limit) return fail("XML text exceeds the configured limit", at);
           append_utf8(out, c);
         }
       }
       if (pos == n) break;
     }
-    char32_t c;
-    if (p[pos] == '&') {
-      ++pos;
-      auto decoded = decode_xml_reference(run, pos, xml11);
-      if (!decoded) return std::unexpected(std::move(decoded.error()));
-      c = *decoded;
-    } else {
-      c = next_char(run, pos);
-      if (!is_xml_char(xml11, c)) return fail(invalid_char_message(c));
-    }
-    if (out.size() > limit) return fail("XML text exceeds the configured limit");
+    const std::size_t at = pos;
+    bool referenced;
+    auto next = next_decoded_char(run, pos, xml11, line_ends, referenced);
+    if (!next) return std::unexpected(std::move(next.error()));
+    const char32_t c = *next;
+    if (!referenced && !is_xml_char(xml11, c)) return fail(invalid_char_message(c), at);
+    if (out.size() > limit) return fail("XML text exceeds the configured limit", at);
     append_utf8(out, c);
   }
+  return true;
+}
+
+std::expected<void, XmlLexicalError> validate_xml_char_data(std::string_view run, bool xml11, std::uint64_t limit,
+                                                            std::string& out) {
+  auto decoded = decode_xml_char_data(run, xml11, limit, XmlLineEnds::Keep, out);
+  if (!decoded) return std::unexpected(std::move(decoded.error()));
+  if (!*decoded) out.append(run);
+  return {};
+}
+
+bool normalize_xml_line_ends(std::string_view raw, std::string& out) {
+  std::size_t cr = raw.find('\r');
+  if (cr == std::string_view::npos) return false;
+  std::size_t from = 0;
+  while (cr != std::string_view::npos) {
+    out.append(raw.substr(from, cr - from));
+    out.push_back('\n');
+    from = cr + 1;
+    if (from < raw.size() && raw[from] == '\n') ++from;
+    cr = raw.find('\r', from);
+  }
+  out.append(raw.substr(from));
+  return true;
+}
+
+std::expected<void, std::string> check_xml_namespace_declaration(std::string_view prefix, std::string_view uri) {
+  if (prefix.empty()) {
+    if (uri == "xml" || uri == "xmlns" || uri == kXmlnsNamespaceUri || uri == kXmlNamespaceUri)
+      return std::unexpected(fmt::format("invalid default namespace {}", debug_quoted(uri)));
+    return {};
+  }
+  if (prefix == "xml" && uri != kXmlNamespaceUri) return std::unexpected("the xml prefix cannot be redefined");
+  if (prefix == "xmlns") return std::unexpected("the xmlns prefix cannot be redefined");
+  if (uri.empty()) return std::unexpected(fmt::format("namespace prefix {} cannot be undefined", debug_quoted(prefix)));
   return {};
 }
 

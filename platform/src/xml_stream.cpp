@@ -334,26 +334,26 @@ std::expected<XmlStreamSummary, std::string> EventPass::run() {
       case LexKind::CData:
         if (stack_.empty()) return fail("CDATA is not allowed outside the XML root element");
         if (auto checked = check_xml_markup_content(content(*event), xml11_, limits_.max_xml_text_bytes); !checked)
-          return std::unexpected(checked.error());
+          return std::unexpected(std::move(checked.error().message));
         text_buffer_.assign(content(*event));
         step = deliver(XmlStreamEvent(std::in_place_type<stream_event::Text>, text_buffer_));
         break;
       case LexKind::Comment:
         if (auto checked = check_xml_markup_content(content(*event), xml11_, limits_.max_xml_text_bytes); !checked)
-          return std::unexpected(checked.error());
+          return std::unexpected(std::move(checked.error().message));
         step = deliver(stream_event::CommentOrInstruction{});
         break;
       case LexKind::ProcessingInstruction:
         if (auto checked = check_xml_processing_instruction(content(*event), xml11_, limits_.max_xml_name_bytes,
                                                             limits_.max_xml_text_bytes);
             !checked)
-          return std::unexpected(checked.error());
+          return std::unexpected(std::move(checked.error().message));
         step = deliver(stream_event::CommentOrInstruction{});
         break;
       case LexKind::Declaration: {
         if (event->start != bom_) return fail("XML declaration is only allowed at the start of the document");
         auto version = parse_xml_declaration(content(*event), limits_.max_xml_name_bytes, limits_.max_xml_text_bytes);
-        if (!version) return std::unexpected(version.error());
+        if (!version) return std::unexpected(std::move(version.error().message));
         xml11_ = *version;
         break;
       }
@@ -379,7 +379,7 @@ std::expected<void, std::string> EventPass::flush_text(std::size_t start, std::s
   }
   text_buffer_.clear();
   if (auto decoded = validate_xml_char_data(run, xml11_, limits_.max_xml_text_bytes, text_buffer_); !decoded)
-    return decoded;
+    return std::unexpected(std::move(decoded.error().message));
   return deliver(XmlStreamEvent(std::in_place_type<stream_event::Text>, text_buffer_));
 }
 
@@ -388,7 +388,7 @@ std::expected<void, std::string> EventPass::start_element(const LexEvent& event,
   if (auto parsed = parse_xml_start_tag(content(event), xml11_, limits_.max_xml_name_bytes,
                                         limits_.max_xml_text_bytes, start_tag_, kept_attributes_);
       !parsed)
-    return parsed;
+    return std::unexpected(std::move(parsed.error().message));
   const XmlQualifiedName& qname = start_tag_.name;
   if (qname.prefix == "xml" || qname.prefix == "xmlns")
     return fail(fmt::format("invalid XML element prefix {}", text::debug_optional(qname.prefix)));
@@ -396,18 +396,11 @@ std::expected<void, std::string> EventPass::start_element(const LexEvent& event,
   declarations_.clear();
   attributes_.clear();
   for (const XmlRawAttribute& raw : start_tag_.attributes) {
-    if (raw.prefix == "xmlns") {
-      std::string_view prefix = raw.local;
-      if (prefix == "xml" && raw.value != kXmlNamespaceUri) return fail("the xml prefix cannot be redefined");
-      if (prefix == "xmlns") return fail("the xmlns prefix cannot be redefined");
-      if (raw.value.empty())
-        return fail(fmt::format("namespace prefix {} cannot be undefined", text::debug_quoted(prefix)));
+    const bool prefixed = raw.prefix == "xmlns";
+    if (prefixed || (raw.prefix.empty() && raw.local == "xmlns")) {
+      const std::string_view prefix = prefixed ? raw.local : std::string_view{};
+      if (auto checked = check_xml_namespace_declaration(prefix, raw.value); !checked) return checked;
       if (is_new_declaration(prefix)) declarations_.push_back({prefix, raw.value});
-    } else if (raw.prefix.empty() && raw.local == "xmlns") {
-      if (raw.value == "xml" || raw.value == "xmlns" || raw.value == kXmlnsNamespaceUri ||
-          raw.value == kXmlNamespaceUri)
-        return fail(fmt::format("invalid default namespace {}", text::debug_quoted(raw.value)));
-      if (is_new_declaration("")) declarations_.push_back({"", raw.value});
     } else {
       if (!is_new_name(attributes_.size(), optional_prefix(raw.prefix), raw.local, &XmlStreamAttribute::prefix))
         return fail("duplicate XML attribute name");

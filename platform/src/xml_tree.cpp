@@ -1,14 +1,15 @@
 // The XML tree builder. It drives the pull lexer and turns its events into a
 // flat node table in document order: one pass, an explicit stack of open
-// elements, no recursion. Names and undecoded values are views into the
-// source text; decoded values go to one buffer sized by the text (decoding
-// only ever shrinks a value), so no view moves once made. Every byte of the
-// text is checked against the XML Char production before it is interpreted.
+// elements, no recursion. Markup is checked and decoded by the lexical rules
+// the tokenizer uses, with line ends normalised. Names and undecoded values
+// are views into the source text; decoded values go to one buffer sized by
+// the text (decoding only ever shrinks a value), so no view moves once made.
 
 #include "platform/xml_tree.hpp"
 
 #include "platform/utf8.hpp"
 #include "platform/xml_lexer.hpp"
+#include "platform/xml_lexical.hpp"
 
 #include <fmt/format.h>
 
@@ -19,9 +20,6 @@
 
 namespace platform::xml {
 namespace {
-
-constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
 // Node ids stay below kNoNode.
 constexpr std::uint64_t kMaxNodes = 0xFFFFFFFEu;
@@ -40,6 +38,13 @@ std::unexpected<Fault> fault(std::string message, std::size_t offset) {
   return std::unexpected(Fault{std::move(message), offset});
 }
 
+// A fault of the lexical rules in a piece that starts at `base`.
+std::unexpected<Fault> fault(XmlLexicalError error, std::size_t base) {
+  return std::unexpected(Fault{std::move(error.message), base + error.offset});
+}
+
+constexpr std::uint64_t kNoLimit = UINT64_MAX;
+
 // A name for a message: cut on a character boundary when it is long.
 std::string_view shown(std::string_view name) {
   if (name.size() <= kQuotedNameLimit) return name;
@@ -48,279 +53,31 @@ std::string_view shown(std::string_view name) {
   return name.substr(0, cut);
 }
 
-// ---- characters -----------------------------------------------------------
-
-bool is_xml_char(char32_t c) {
-  if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
-  if (c <= 0xD7FF) return true;
-  if (c < 0xE000) return false;
-  if (c <= 0xFFFD) return true;
-  return c >= 0x10000 && c <= 0x10FFFF;
-}
-
-// Length of the well-formed UTF-8 sequence at p[i], 0 when there is none.
-std::size_t utf8_sequence_length(const unsigned char* p, std::size_t n, std::size_t i) {
-  unsigned char b0 = p[i];
-  auto cont = [&](std::size_t k, unsigned char lo, unsigned char hi) {
-    return i + k < n && p[i + k] >= lo && p[i + k] <= hi;
-  };
-  if (b0 >= 0xC2 && b0 <= 0xDF) return cont(1, 0x80, 0xBF) ? 2 : 0;
-  if (b0 >= 0xE0 && b0 <= 0xEF) {
-    unsigned char lo = b0 == 0xE0 ? 0xA0 : 0x80;
-    unsigned char hi = b0 == 0xED ? 0x9F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (b0 >= 0xF0 && b0 <= 0xF4) {
-    unsigned char lo = b0 == 0xF0 ? 0x90 : 0x80;
-    unsigned char hi = b0 == 0xF4 ? 0x8F : 0xBF;
-    return cont(1, lo, hi) && cont(2, 0x80, 0xBF) && cont(3, 0x80, 0xBF) ? 4 : 0;
-  }
-  return 0;
-}
-
-// Checks that [from, to) is UTF-8 made of XML characters. A range of the
-// text ends where the text ends or before an ASCII delimiter, so a sequence
-// never runs past `to` in valid text.
-Status check_chars(std::string_view text, std::size_t from, std::size_t to) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kPlus60 = 0x6060606060606060ull;
-  std::size_t i = from;
-  while (i < to) {
-    // Eight bytes at a time while they are all ASCII of at least 0x20: for
-    // such bytes b + 0x60 sets the high bit without carrying.
-    while (i + 8 <= to) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if ((w & kHigh) != 0 || ((w + kPlus60) & kHigh) != kHigh) break;
-      i += 8;
-    }
-    if (i >= to) break;
-    unsigned char b = p[i];
-    if (b >= 0x20 && b < 0x80) {
-      ++i;
-      continue;
-    }
-    if (b < 0x20) {
-      if (b != 0x9 && b != 0xA && b != 0xD) return fault(fmt::format("invalid character U+{:04X}", b), i);
-      ++i;
-      continue;
-    }
-    std::size_t length = utf8_sequence_length(p, to, i);
-    if (length == 0) return fault("invalid utf-8 sequence", i);
-    std::size_t at = i;
-    char32_t c = text::next_scalar(text, at);
-    if (!is_xml_char(c)) return fault(fmt::format("invalid character U+{:04X}", static_cast<std::uint32_t>(c)), i);
-    i += length;
-  }
-  return {};
-}
-
-// ---- names ----------------------------------------------------------------
-
-constexpr std::array<bool, 128> kAsciiNameStart = [] {
-  std::array<bool, 128> table{};
-  for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
-  for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
-  table['_'] = true;
-  table[':'] = true;
-  return table;
-}();
-
-constexpr std::array<bool, 128> kAsciiNameChar = [] {
-  std::array<bool, 128> table = kAsciiNameStart;
-  for (int c = '0'; c <= '9'; ++c) table[c] = true;
-  table['-'] = true;
-  table['.'] = true;
-  return table;
-}();
-
-bool is_name_start_char(char32_t c) {
-  if (c < 0x80) return kAsciiNameStart[c];
-  return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
-         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-bool is_name_char(char32_t c) {
-  if (c < 0x80) return kAsciiNameChar[c];
-  return is_name_start_char(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
-
-// Length of the Name that starts at `pos` and ends by `end`; 0 when none
-// starts there. The range must hold valid UTF-8.
-std::size_t scan_name(std::string_view s, std::size_t pos, std::size_t end) {
-  std::size_t i = pos;
-  bool first = true;
-  while (i < end) {
-    auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      if (!(first ? kAsciiNameStart[b] : kAsciiNameChar[b])) break;
-      ++i;
-    } else {
-      std::size_t next = i;
-      char32_t c = text::next_scalar(s, next);
-      if (!(first ? is_name_start_char(c) : is_name_char(c))) break;
-      i = next;
-    }
-    first = false;
-  }
-  return i - pos;
-}
-
-struct QName {
-  std::string_view prefix, local;
-};
-
-// Splits prefix:local; fails unless both parts are colon-free and non-empty.
-std::optional<QName> split_qname(std::string_view name) {
-  std::size_t colon = name.find(':');
-  if (colon == std::string_view::npos) return QName{{}, name};
-  if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos)
-    return std::nullopt;
-  return QName{name.substr(0, colon), name.substr(colon + 1)};
-}
-
-// ---- references and value normalisation ------------------------------------
-
-char* encode_utf8(char* out, char32_t c) {
-  auto put = [&](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// Decodes the reference at s[pos] == '&' into `out`; returns the position
-// after its ';'. `base` turns positions in `s` into text offsets.
-std::expected<std::size_t, Fault> decode_reference(std::string_view s, std::size_t pos, std::size_t base,
-                                                   char*& out) {
-  const std::size_t n = s.size();
-  std::size_t i = pos + 1;
-  if (i < n && s[i] == '#') {
-    ++i;
-    bool hex = i < n && s[i] == 'x';
-    if (hex) ++i;
-    std::uint32_t value = 0;
-    std::size_t digits = 0;
-    for (; i < n && s[i] != ';'; ++i, ++digits) {
-      char c = s[i];
-      int digit = -1;
-      if (c >= '0' && c <= '9') {
-        digit = c - '0';
-      } else if (hex && c >= 'a' && c <= 'f') {
-        digit = c - 'a' + 10;
-      } else if (hex && c >= 'A' && c <= 'F') {
-        digit = c - 'A' + 10;
-      }
-      if (digit < 0) return fault("invalid character reference", base + pos);
-      // Saturate past the last code point; leading zeros stay harmless.
-      value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), 0x110000);
-    }
-    if (i >= n || digits == 0) return fault("invalid character reference", base + pos);
-    if (!is_xml_char(value)) return fault("character reference to an invalid character", base + pos);
-    out = encode_utf8(out, value);
-    return i + 1;
-  }
-  std::size_t length = scan_name(s, i, n);
-  if (length == 0 || i + length >= n || s[i + length] != ';') return fault("invalid entity reference", base + pos);
-  std::string_view name = s.substr(i, length);
-  char c;
-  if (name == "lt") {
-    c = '<';
-  } else if (name == "gt") {
-    c = '>';
-  } else if (name == "amp") {
-    c = '&';
-  } else if (name == "apos") {
-    c = '\'';
-  } else if (name == "quot") {
-    c = '"';
-  } else {
-    return fault(fmt::format("undefined entity `{}`", shown(name)), base + pos);
-  }
-  *out++ = c;
-  return i + length + 1;
-}
-
-constexpr std::array<bool, 256> byte_set(std::string_view bytes) {
-  std::array<bool, 256> table{};
-  for (char c : bytes) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}
-
-constexpr auto kAttributeSpecial = byte_set("&<\t\n\r");
-constexpr auto kTextSpecial = byte_set("&\r]");
-
-std::size_t find_first(std::string_view s, const std::array<bool, 256>& set) {
-  std::size_t i = 0;
-  while (i < s.size() && !set[static_cast<unsigned char>(s[i])]) ++i;
-  return i;
-}
-
 // ---- XML declaration -------------------------------------------------------
 
 bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool valid_version(std::string_view v) {
-  return v.size() > 2 && v.starts_with("1.") && std::all_of(v.begin() + 2, v.end(), is_ascii_digit);
-}
-
-bool valid_encoding_name(std::string_view v) {
-  if (v.empty() || !is_ascii_alpha(v[0])) return false;
-  return std::all_of(v.begin() + 1, v.end(),
-                     [](char c) { return is_ascii_alpha(c) || is_ascii_digit(c) || c == '.' || c == '_' || c == '-'; });
-}
-
-// The text after "<?xml" and before "?>": version, then optional encoding
-// and standalone, each as name = quoted value.
-bool valid_xml_declaration(std::string_view d) {
-  static constexpr std::string_view kNames[] = {"version", "encoding", "standalone"};
-  std::size_t pos = 0;
-  std::size_t next_name = 0;
-  for (;;) {
-    std::size_t space = pos;
-    while (pos < d.size() && is_xml_space(d[pos])) ++pos;
-    if (pos == d.size()) break;
-    if (pos == space) return false;
-    std::size_t name_start = pos;
-    while (pos < d.size() && is_ascii_alpha(d[pos])) ++pos;
-    std::string_view name = d.substr(name_start, pos - name_start);
-    while (next_name < 3 && kNames[next_name] != name) {
-      if (next_name == 0) return false;  // version comes first
-      ++next_name;
-    }
-    if (next_name == 3) return false;
-    while (pos < d.size() && is_xml_space(d[pos])) ++pos;
-    if (pos == d.size() || d[pos] != '=') return false;
-    ++pos;
-    while (pos < d.size() && is_xml_space(d[pos])) ++pos;
-    if (pos == d.size() || (d[pos] != '"' && d[pos] != '\'')) return false;
-    std::size_t close = d.find(d[pos], pos + 1);
-    if (close == std::string_view::npos) return false;
-    std::string_view value = d.substr(pos + 1, close - pos - 1);
-    bool ok = next_name == 0   ? valid_version(value)
-              : next_name == 1 ? valid_encoding_name(value)
-                               : value == "yes" || value == "no";
-    if (!ok) return false;
-    ++next_name;
-    pos = close + 1;
-  }
-  return next_name > 0;
+// The text has been decoded before it reaches the tree, so any encoding name
+// is accepted, and any 1.x version is read by the 1.0 rules except 1.1.
+// Returns whether the document is XML 1.1.
+std::expected<bool, XmlLexicalError> check_xml_declaration(std::string_view content) {
+  auto fields = read_xml_declaration(content, kNoLimit, kNoLimit);
+  if (!fields) return std::unexpected(std::move(fields.error()));
+  const std::string_view version = fields->version;
+  if (version.size() <= 2 || !version.starts_with("1.") || !std::all_of(version.begin() + 2, version.end(), is_ascii_digit))
+    return std::unexpected(XmlLexicalError{fmt::format("unexpected XML version {}", text::debug_quoted(version)), 0});
+  if (const auto& encoding = fields->encoding;
+      encoding && (encoding->empty() || !is_ascii_alpha(encoding->front()) ||
+                   !std::all_of(encoding->begin(), encoding->end(), [](char c) {
+                     return is_ascii_alpha(c) || is_ascii_digit(c) || c == '.' || c == '_' || c == '-';
+                   })))
+    return std::unexpected(XmlLexicalError{fmt::format("invalid XML encoding name {}", text::debug_quoted(*encoding)), 0});
+  if (const auto& standalone = fields->standalone; standalone && *standalone != "yes" && *standalone != "no")
+    return std::unexpected(
+        XmlLexicalError{fmt::format("invalid XML standalone value {}", text::debug_quoted(*standalone)), 0});
+  if (fields->others) return std::unexpected(XmlLexicalError{"malformed XML declaration", 0});
+  return version == "1.1";
 }
 
 // ---- error positions -------------------------------------------------------
@@ -370,7 +127,7 @@ class XmlDocument::Builder {
   };
   struct RawAttribute {
     std::string_view name;
-    QName qname;
+    XmlQualifiedName qname;
     std::string_view value;
     ByteRange range, value_range;
   };
@@ -384,6 +141,8 @@ class XmlDocument::Builder {
 
   Status build() {
     if (text_.size() >= kMaxText) return fault("document too large", 0);
+    // The lexical rules read characters from valid UTF-8 only.
+    if (auto valid = text::validate_utf8(text_); !valid) return fault(valid.error().describe(), valid.error().valid_up_to);
     doc_.nodes_.push_back(Node{});
     open_.push_back({0, kNoNode, 0});
     std::size_t last_end = lexer_.bom_length();
@@ -393,7 +152,6 @@ class XmlDocument::Builder {
       if (!event) return fault(std::move(event.error()), last_end);
       const LexEvent& e = *event;
       if (e.kind == LexKind::Eof) break;
-      if (auto status = check_chars(text_, e.start, e.end); !status) return status;
       Status status;
       switch (e.kind) {
         case LexKind::StartTag:
@@ -403,11 +161,14 @@ class XmlDocument::Builder {
         case LexKind::CData: status = add_cdata(e); break;
         case LexKind::Comment: status = add_comment(e); break;
         case LexKind::ProcessingInstruction: status = add_processing_instruction(e); break;
-        case LexKind::Declaration:
+        case LexKind::Declaration: {
           if (!first_event || e.start != lexer_.bom_length())
-            return fault("xml declaration allowed only at the start of the document", e.start);
-          if (!valid_xml_declaration(lexer_.content(e))) return fault("invalid xml declaration", e.start);
+            return fault("XML declaration is only allowed at the start of the document", e.start);
+          auto version = check_xml_declaration(lexer_.content(e));
+          if (!version) return fault(std::move(version.error().message), e.start);
+          xml11_ = *version;
           break;
+        }
         case LexKind::DocType: status = skip_doctype(e); break;
         case LexKind::Eof: break;
       }
@@ -475,9 +236,10 @@ class XmlDocument::Builder {
     }
     auto id = add_node(NodeKind::Text, e);
     if (!id) return std::unexpected(std::move(id.error()));
-    auto value = decode_text(raw, e.start);
-    if (!value) return std::unexpected(std::move(value.error()));
-    set_value(*id, *value);
+    scratch_.clear();
+    auto decoded = decode_xml_char_data(raw, xml11_, kNoLimit, XmlLineEnds::Normalize, scratch_);
+    if (!decoded) return fault(std::move(decoded.error()), e.start);
+    set_value(*id, *decoded ? store(scratch_) : raw);
     return {};
   }
 
@@ -489,6 +251,8 @@ class XmlDocument::Builder {
 
   Status add_cdata(const LexEvent& e) {
     if (outside_root()) return fault("text outside the root element", e.start);
+    if (auto checked = check_xml_markup_content(lexer_.content(e), xml11_, kNoLimit); !checked)
+      return fault(std::move(checked.error()), e.content_start);
     auto id = add_node(NodeKind::Text, e);
     if (!id) return std::unexpected(std::move(id.error()));
     doc_.nodes_[*id].cdata = true;
@@ -498,6 +262,8 @@ class XmlDocument::Builder {
 
   Status add_comment(const LexEvent& e) {
     std::string_view content = lexer_.content(e);
+    if (auto checked = check_xml_markup_content(content, xml11_, kNoLimit); !checked)
+      return fault(std::move(checked.error()), e.content_start);
     if (content.ends_with('-')) return fault("comment ends with `-`", e.end - 4);
     auto id = add_node(NodeKind::Comment, e);
     if (!id) return std::unexpected(std::move(id.error()));
@@ -506,27 +272,27 @@ class XmlDocument::Builder {
   }
 
   Status add_processing_instruction(const LexEvent& e) {
-    std::size_t target_length = scan_name(text_, e.content_start, e.content_end);
-    std::string_view target = text_.substr(e.content_start, target_length);
-    std::size_t after = e.content_start + target_length;
-    if (target_length == 0 || (after < e.content_end && !is_xml_space(text_[after])))
-      return fault("invalid processing instruction target", e.content_start);
-    if (target.find(':') != std::string_view::npos)
-      return fault("invalid processing instruction target", e.content_start);
-    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
-      return fault("reserved processing instruction target", e.content_start);
+    auto target = check_xml_processing_instruction(lexer_.content(e), xml11_, kNoLimit, kNoLimit);
+    if (!target) return fault(std::move(target.error()), e.content_start);
+    // Namespaces leave no room for colons in targets.
+    if (std::size_t colon = target->find(':'); colon != std::string_view::npos)
+      return fault(fmt::format("invalid processing instruction name {}", text::debug_quoted(*target)),
+                   e.content_start + colon);
     auto id = add_node(NodeKind::ProcessingInstruction, e);
     if (!id) return std::unexpected(std::move(id.error()));
+    std::size_t after = e.content_start + target->size();
     while (after < e.content_end && is_xml_space(text_[after])) ++after;
     set_value(*id, normalize_line_ends(text_.substr(after, e.content_end - after)));
     doc_.nodes_[*id].name = static_cast<std::uint32_t>(doc_.names_.size());
-    doc_.names_.push_back({{}, target, {}});
+    doc_.names_.push_back({{}, *target, {}});
     return {};
   }
 
   Status skip_doctype(const LexEvent& e) {
     if (!allow_dtd_) return fault("DTD is not allowed", e.start);
     if (seen_doctype_ || doc_.root_ != kNoNode) return fault("misplaced DTD", e.start);
+    if (auto checked = check_xml_markup_content(lexer_.content(e), xml11_, kNoLimit); !checked)
+      return fault(std::move(checked.error()), e.content_start);
     seen_doctype_ = true;
     return {};
   }
@@ -535,14 +301,20 @@ class XmlDocument::Builder {
 
   Status start_element(const LexEvent& e) {
     if (outside_root() && doc_.root_ != kNoNode) return fault("more than one root element", e.start);
-    std::string_view element_name;
-    if (auto status = split_start_tag(e, element_name); !status) return status;
+    if (auto parsed = parse_xml_start_tag(lexer_.content(e), xml11_, kNoLimit, kNoLimit, tag_, SIZE_MAX,
+                                          XmlLineEnds::Normalize);
+        !parsed)
+      return fault(std::move(parsed.error()), e.content_start);
+    collect_attributes(e.content_start);
     auto id = add_node(NodeKind::Element, e);
     if (!id) return std::unexpected(std::move(id.error()));
     if (outside_root()) doc_.root_ = *id;
     auto scope_size = static_cast<std::uint32_t>(scope_.size());
     if (auto status = declare_namespaces(*id); !status) return status;
-    auto name = intern_element_name(element_name, e.content_start);
+    std::string_view written = lexer_.content(e).substr(0, tag_.name.prefix.empty()
+                                                               ? tag_.name.local.size()
+                                                               : tag_.name.prefix.size() + 1 + tag_.name.local.size());
+    auto name = intern_element_name(written, tag_.name, e.content_start);
     if (!name) return std::unexpected(std::move(name.error()));
     Node* node = &doc_.nodes_[*id];
     node->name = *name;
@@ -566,19 +338,18 @@ class XmlDocument::Builder {
   // mostly repeat a few names under one set of declarations, so entries are
   // shared through a small cache keyed by the written name and valid while
   // the scope is unchanged.
-  std::expected<std::uint32_t, Fault> intern_element_name(std::string_view written, std::size_t at) {
+  std::expected<std::uint32_t, Fault> intern_element_name(std::string_view written, XmlQualifiedName qname,
+                                                          std::size_t at) {
     NameCacheEntry& entry = name_cache_[(written.size() * 31 + static_cast<unsigned char>(written.back()) * 7 +
                                          static_cast<unsigned char>(written[written.size() / 2])) %
                                         name_cache_.size()];
     if (entry.generation == scope_generation_ && entry.written == written) return entry.name;
-    auto qname = split_qname(written);
-    if (!qname) return fault(fmt::format("invalid element name `{}`", shown(written)), at);
-    if (qname->prefix == "xmlns")
+    if (qname.prefix == "xmlns")
       return fault(fmt::format("element `{}` uses the reserved prefix xmlns", shown(written)), at);
-    auto uri = resolve(qname->prefix);
-    if (!uri) return fault(fmt::format("unbound namespace prefix `{}`", shown(qname->prefix)), at);
+    auto uri = resolve(qname.prefix);
+    if (!uri) return fault(fmt::format("unbound namespace prefix `{}`", shown(qname.prefix)), at);
     auto index = static_cast<std::uint32_t>(doc_.names_.size());
-    doc_.names_.push_back({qname->prefix, qname->local, *uri});
+    doc_.names_.push_back({qname.prefix, qname.local, *uri});
     entry = {written, scope_generation_, index};
     return index;
   }
@@ -599,44 +370,19 @@ class XmlDocument::Builder {
     return {};
   }
 
-  // Splits the tag's content into its name and raw_ attributes, with values
-  // normalised.
-  Status split_start_tag(const LexEvent& e, std::string_view& name) {
+  // The parsed tag's attributes as raw_, with their ranges in the text and
+  // decoded values moved to the strings buffer.
+  void collect_attributes(std::size_t tag_start) {
     raw_.clear();
-    const std::size_t end = e.content_end;
-    std::size_t pos = e.content_start;
-    std::size_t length = scan_name(text_, pos, end);
-    if (length == 0) return fault("invalid element name", pos);
-    name = text_.substr(pos, length);
-    pos += length;
-    for (;;) {
-      std::size_t space = pos;
-      while (pos < end && is_xml_space(text_[pos])) ++pos;
-      if (pos == end) return {};
-      if (pos == space) {
-        if (raw_.empty()) return fault("invalid element name", pos);
-        return fault("missing whitespace between attributes", pos);
-      }
-      std::size_t name_start = pos;
-      length = scan_name(text_, pos, end);
-      if (length == 0) return fault("invalid attribute name", pos);
-      std::string_view attribute_name = text_.substr(pos, length);
-      auto qname = split_qname(attribute_name);
-      if (!qname) return fault(fmt::format("invalid attribute name `{}`", shown(attribute_name)), pos);
-      pos += length;
-      while (pos < end && is_xml_space(text_[pos])) ++pos;
-      if (pos == end || text_[pos] != '=') return fault("missing `=` after attribute name", pos);
-      ++pos;
-      while (pos < end && is_xml_space(text_[pos])) ++pos;
-      if (pos == end || (text_[pos] != '"' && text_[pos] != '\'')) return fault("attribute value must be quoted", pos);
-      const void* close = std::memchr(text_.data() + pos + 1, text_[pos], end - pos - 1);
-      if (!close) return fault("attribute value not closed", pos);
-      std::size_t value_end = static_cast<std::size_t>(static_cast<const char*>(close) - text_.data());
-      std::size_t value_start = pos + 1;
-      auto value = decode_attribute_value(text_.substr(value_start, value_end - value_start), value_start);
-      if (!value) return std::unexpected(std::move(value.error()));
-      raw_.push_back({attribute_name, *qname, *value, {name_start, value_end + 1}, {value_start, value_end}});
-      pos = value_end + 1;
+    const char* base = text_.data();
+    for (const XmlRawAttribute& a : tag_.attributes) {
+      const std::size_t name_start = static_cast<std::size_t>((a.prefix.empty() ? a.local : a.prefix).data() - base);
+      const std::size_t name_end = static_cast<std::size_t>(a.local.data() + a.local.size() - base);
+      const std::size_t value_start = tag_start + a.value_begin;
+      const std::size_t value_end = tag_start + a.value_end;
+      std::string_view value = a.value.data() == base + value_start ? a.value : store(a.value);
+      raw_.push_back({text_.substr(name_start, name_end - name_start), {a.prefix, a.local}, value,
+                      {name_start, value_end + 1}, {value_start, value_end}});
     }
   }
 
@@ -647,12 +393,13 @@ class XmlDocument::Builder {
     for (const RawAttribute& a : raw_) {
       if (!is_declaration(a)) continue;
       std::string_view prefix = a.qname.prefix.empty() ? std::string_view{} : a.qname.local;
-      if (prefix == "xmlns") return fault("the prefix xmlns cannot be declared", a.range.start);
-      if (prefix == "xml" ? a.value != kXmlNamespace : a.value == kXmlNamespace)
+      if (auto checked = check_xml_namespace_declaration(prefix, a.value); !checked)
+        return fault(std::move(checked.error()), a.range.start);
+      // Beyond the tokenizer's rules: the two reserved namespaces belong to
+      // their own prefixes alone.
+      if (a.value == kXmlNamespaceUri && prefix != "xml")
         return fault("the xml namespace is bound only to the prefix xml", a.range.start);
-      if (a.value == kXmlnsNamespace) return fault("the xmlns namespace cannot be declared", a.range.start);
-      if (!prefix.empty() && a.value.empty())
-        return fault(fmt::format("empty namespace URI for prefix `{}`", shown(prefix)), a.range.start);
+      if (a.value == kXmlnsNamespaceUri) return fault("the xmlns namespace cannot be declared", a.range.start);
       if (doc_.declarations_.size() >= kMaxNodes) return fault("too many namespace declarations", a.range.start);
       scope_.push_back(static_cast<std::uint32_t>(doc_.declarations_.size()));
       doc_.declarations_.push_back({prefix, a.value});
@@ -671,7 +418,7 @@ class XmlDocument::Builder {
     for (std::size_t i = 0; i < raw_.size(); ++i) {
       const RawAttribute& a = raw_[i];
       if (is_declaration(a)) {
-        keys_.push_back({kXmlnsNamespace, a.qname.prefix.empty() ? std::string_view{} : a.qname.local,
+        keys_.push_back({kXmlnsNamespaceUri, a.qname.prefix.empty() ? std::string_view{} : a.qname.local,
                          static_cast<std::uint32_t>(i)});
         continue;
       }
@@ -722,7 +469,7 @@ class XmlDocument::Builder {
   // namespace), none when a non-empty prefix is unbound. Most lookups repeat
   // the previous prefix, so one answer is kept until the scope changes.
   std::optional<std::string_view> resolve(std::string_view prefix) {
-    if (prefix == "xml") return kXmlNamespace;
+    if (prefix == "xml") return kXmlNamespaceUri;
     if (cache_generation_ == scope_generation_ && cache_valid_ && cache_prefix_ == prefix) return cache_uri_;
     std::optional<std::string_view> found;
     for (std::size_t i = scope_.size(); i-- > 0;) {
@@ -741,105 +488,23 @@ class XmlDocument::Builder {
     return found;
   }
 
-  // ---- decoding
+  // ---- decoded values
 
-  // A buffer of the text's size; decoded values are never longer than their
-  // source and every source byte is decoded at most once.
-  char* strings_cursor() {
+  // Copies a decoded value into the strings buffer: one buffer of the
+  // text's size, as decoded values are never longer than their source and
+  // every source byte is decoded at most once.
+  std::string_view store(std::string_view value) {
     if (!doc_.strings_) doc_.strings_ = std::make_unique_for_overwrite<char[]>(text_.size());
-    return doc_.strings_.get() + doc_.strings_size_;
-  }
-
-  std::string_view commit(char* begin, char* end) {
-    auto length = static_cast<std::size_t>(end - begin);
-    doc_.strings_size_ += length;
-    return {begin, length};
-  }
-
-  std::expected<std::string_view, Fault> decode_attribute_value(std::string_view raw, std::size_t base) {
-    std::size_t i = find_first(raw, kAttributeSpecial);
-    if (i == raw.size()) return raw;
-    char* begin = strings_cursor();
-    char* out = begin;
-    std::memcpy(out, raw.data(), i);
-    out += i;
-    while (i < raw.size()) {
-      char c = raw[i];
-      switch (c) {
-        case '<': return fault("`<` is not allowed in attribute values", base + i);
-        case '&': {
-          auto next = decode_reference(raw, i, base, out);
-          if (!next) return std::unexpected(std::move(next.error()));
-          i = *next;
-          continue;
-        }
-        case '\r':
-          // CR LF is one line end, and a line end is one space.
-          if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-          [[fallthrough]];
-        case '\t':
-        case '\n': *out++ = ' '; break;
-        default: *out++ = c; break;
-      }
-      ++i;
-    }
-    return commit(begin, out);
-  }
-
-  std::expected<std::string_view, Fault> decode_text(std::string_view raw, std::size_t base) {
-    std::size_t i = find_first(raw, kTextSpecial);
-    if (i == raw.size()) return raw;
-    // A text with only harmless ']' stays borrowed.
-    char* begin = nullptr;
-    char* out = nullptr;
-    auto start_copy = [&] {
-      begin = strings_cursor();
-      std::memcpy(begin, raw.data(), i);
-      out = begin + i;
-    };
-    while (i < raw.size()) {
-      char c = raw[i];
-      if (c == ']') {
-        if (raw.compare(i, 3, "]]>") == 0) return fault("`]]>` is not allowed in text", base + i);
-        if (out) *out++ = c;
-        ++i;
-        continue;
-      }
-      if (c == '&' || c == '\r') {
-        if (!out) start_copy();
-        if (c == '&') {
-          auto next = decode_reference(raw, i, base, out);
-          if (!next) return std::unexpected(std::move(next.error()));
-          i = *next;
-          continue;
-        }
-        if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-        *out++ = '\n';
-        ++i;
-        continue;
-      }
-      if (out) *out++ = c;
-      ++i;
-    }
-    if (!out) return raw;
-    return commit(begin, out);
+    char* begin = doc_.strings_.get() + doc_.strings_size_;
+    std::memcpy(begin, value.data(), value.size());
+    doc_.strings_size_ += value.size();
+    return {begin, value.size()};
   }
 
   // CR LF and lone CR become LF.
   std::string_view normalize_line_ends(std::string_view raw) {
-    const void* cr = std::memchr(raw.data(), '\r', raw.size());
-    if (!cr) return raw;
-    char* begin = strings_cursor();
-    char* out = begin;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      char c = raw[i];
-      if (c == '\r') {
-        if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-        c = '\n';
-      }
-      *out++ = c;
-    }
-    return commit(begin, out);
+    scratch_.clear();
+    return normalize_xml_line_ends(raw, scratch_) ? store(scratch_) : raw;
   }
 
   std::string_view text_;
@@ -847,6 +512,7 @@ class XmlDocument::Builder {
   std::uint64_t node_limit_;
   bool allow_dtd_;
   bool seen_doctype_ = false;
+  bool xml11_ = false;
   XmlDocument doc_;
   std::vector<Open> open_;
   std::vector<std::uint32_t> scope_;  // indices into declarations_, outermost first
@@ -854,6 +520,8 @@ class XmlDocument::Builder {
   bool cache_valid_ = false;
   std::uint64_t cache_generation_ = 0;
   std::string_view cache_prefix_, cache_uri_;
+  XmlStartTag tag_;
+  std::string scratch_;
   std::vector<RawAttribute> raw_;
   std::vector<AttributeKey> keys_;
   struct NameCacheEntry {
@@ -989,7 +657,7 @@ std::vector<XmlNamespaceBinding> XmlDocument::namespaces_in_scope(NodeId element
 
 std::optional<std::string_view> XmlDocument::lookup_namespace(NodeId element, std::string_view prefix) const {
   if (!element_at(element)) return std::nullopt;
-  if (prefix == "xml") return kXmlNamespace;
+  if (prefix == "xml") return kXmlNamespaceUri;
   for (NodeId at = element; element_at(at); at = nodes_[at].parent) {
     auto declared = declared_namespaces(at);
     for (auto it = declared.rbegin(); it != declared.rend(); ++it) {

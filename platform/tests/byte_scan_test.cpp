@@ -31,10 +31,10 @@ std::size_t naive_tag_end(const std::string& s, std::size_t from, char& open_quo
   return s.size();
 }
 
-std::size_t naive_value_stop(const std::string& s, std::size_t from) {
+std::size_t naive_value_stop(const std::string& s, std::size_t from, bool stop_at_cr) {
   for (std::size_t i = from; i < s.size(); ++i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    if ((b < 0x20 && b != '\r') || b == '"' || b == '\'' || b == '&' || b == '<' || b == 0xEF) return i;
+    if ((b < 0x20 && (stop_at_cr || b != '\r')) || b == '"' || b == '\'' || b == '&' || b == '<' || b == 0xEF) return i;
   }
   return s.size();
 }
@@ -65,7 +65,8 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
       ASSERT_EQ(quote, expected_quote);
       ASSERT_EQ(find_first_of(s.data(), from, s.size(), '<', '&', ';'), naive_find_first_of(s, from, '<', '&', ';'));
       ASSERT_EQ(find_byte(s.data(), from, s.size(), '>'), naive_find_first_of(s, from, '>', '>', '>'));
-      ASSERT_EQ(find_value_stop(s.data(), from, s.size()), naive_value_stop(s, from));
+      ASSERT_EQ(find_value_stop(s.data(), from, s.size()), naive_value_stop(s, from, false));
+      ASSERT_EQ(find_value_stop<true>(s.data(), from, s.size()), naive_value_stop(s, from, true));
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace platform::xml {
 namespace {
@@ -12,8 +13,8 @@ constexpr std::uint64_t kNoLimit = UINT64_MAX;
 
 // "ok:<result>" or the error message, so that tables can mix both.
 template <class T, class Show>
-std::string outcome(const std::expected<T, std::string>& result, Show show) {
-  if (!result) return result.error();
+std::string outcome(const std::expected<T, XmlLexicalError>& result, Show show) {
+  if (!result) return result.error().message;
   return "ok:" + show(*result);
 }
 
@@ -244,7 +245,7 @@ std::string show_tag(const XmlStartTag& tag) {
 std::string parse_tag(std::string_view text, XmlStartTag& tag, std::uint64_t name_limit = kNoLimit,
                       std::uint64_t text_limit = kNoLimit, bool xml11 = false) {
   auto parsed = parse_xml_start_tag(text, xml11, name_limit, text_limit, tag);
-  if (!parsed) return parsed.error();
+  if (!parsed) return parsed.error().message;
   return "ok:" + show_tag(tag);
 }
 
@@ -336,7 +337,7 @@ TEST(XmlStartTags, KeepsOnlyTheRequestedRegularAttributes) {
   // Attributes past the kept ones are still checked.
   auto late_fault = parse_xml_start_tag("a x='1' y='2' z='&bad;'", false, kNoLimit, kNoLimit, tag, 1);
   ASSERT_FALSE(late_fault);
-  EXPECT_EQ(late_fault.error(), "unexpected XML entity \"bad\"");
+  EXPECT_EQ(late_fault.error().message, "unexpected XML entity \"bad\"");
 }
 
 TEST(XmlDeclarations, CheckVersionEncodingStandalone) {
@@ -388,11 +389,12 @@ TEST(XmlDeclarations, ValuesAreBoundedByTheLargerLimit) {
   EXPECT_TRUE(ok);
   auto too_long = parse_xml_declaration(" version='1.0' encoding='utf-8 '", 1, 4);
   ASSERT_FALSE(too_long);
-  EXPECT_EQ(too_long.error(), "XML attribute value exceeds the configured limit");
+  EXPECT_EQ(too_long.error().message, "XML attribute value exceeds the configured limit");
 }
 
-std::string check_result(const std::expected<void, std::string>& result) {
-  return result ? std::string("ok") : result.error();
+template <class T>
+std::string check_result(const std::expected<T, XmlLexicalError>& result) {
+  return result ? std::string("ok") : result.error().message;
 }
 
 TEST(XmlProcessingInstructions, CheckTargetAndContent) {
@@ -503,7 +505,7 @@ TEST(XmlCharData, DecodesOrFails) {
     SCOPED_TRACE(c.run);
     std::string out;
     auto result = validate_xml_char_data(c.run, c.xml11, c.limit, out);
-    EXPECT_EQ(result ? "ok:" + out : result.error(), c.expected);
+    EXPECT_EQ(result ? "ok:" + out : result.error().message, c.expected);
   }
 }
 
@@ -514,7 +516,126 @@ TEST(XmlCharData, LimitCountsWhatTheBufferAlreadyHolds) {
   out = "xy";
   auto result = validate_xml_char_data("abcd", false, 4, out);
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "XML text exceeds the configured limit");
+  EXPECT_EQ(result.error().message, "XML text exceeds the configured limit");
+}
+
+TEST(XmlLexicalErrors, PointAtTheFaultInThePiece) {
+  struct Case {
+    std::string_view piece;
+    std::size_t offset;
+    std::string_view message;
+  };
+  auto tag_fault = [](std::string_view text) {
+    XmlStartTag tag;
+    auto parsed = parse_xml_start_tag(text, false, kNoLimit, kNoLimit, tag);
+    return parsed ? XmlLexicalError{"ok", 0} : parsed.error();
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"a:b:c", 3, "invalid XML name \"a:b:c\""},
+           {"a b:='1'", 3, "invalid XML name \"b:\""},
+           {"a b='1'c='2'", 7, "XML attributes must be separated by whitespace"},
+           {"a b c='1'", 4, "XML attribute without a value"},
+           {"a b=1", 4, "unquoted XML attribute value"},
+           {"a b='1", 4, "unterminated XML attribute value"},
+           {"a b='xy&bad;'", 7, "unexpected XML entity \"bad\""},
+           {"a b='x\x01'", 6, "invalid XML character 0x1"},
+       }) {
+    SCOPED_TRACE(c.piece);
+    XmlLexicalError error = tag_fault(c.piece);
+    EXPECT_EQ(error.message, c.message);
+    EXPECT_EQ(error.offset, c.offset);
+  }
+  std::string out;
+  auto text = validate_xml_char_data("abc &nbsp; x", false, kNoLimit, out);
+  ASSERT_FALSE(text);
+  EXPECT_EQ(text.error().offset, 4u);
+  auto crossing = validate_xml_char_data("ab]]>", false, kNoLimit, out);
+  ASSERT_FALSE(crossing);
+  EXPECT_EQ(crossing.error().offset, 2u);
+  auto comment = check_xml_markup_content("ok \xC3\xA9\x02", false, kNoLimit);
+  ASSERT_FALSE(comment);
+  EXPECT_EQ(comment.error().offset, 5u);
+  auto pi = check_xml_processing_instruction("pi data\x01", false, kNoLimit, kNoLimit);
+  ASSERT_FALSE(pi);
+  EXPECT_EQ(pi.error().offset, 7u);
+}
+
+TEST(XmlLineEnds, NormalisedInValuesAndText) {
+  struct Case {
+    std::string_view raw, attribute, text;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"a\r\nb", "a b", "a\nb"},
+           {"a\rb", "a b", "a\nb"},
+           {"a\r\rb", "a  b", "a\n\nb"},
+           {"a\n\rb", "a  b", "a\n\nb"},
+           {"\r", " ", "\n"},
+           {"x&#13;\r\n", "x\r ", "x\r\n"},
+       }) {
+    SCOPED_TRACE(c.raw);
+    std::string value;
+    ASSERT_TRUE(decode_xml_attribute_value(c.raw, false, kNoLimit, value, XmlLineEnds::Normalize));
+    EXPECT_EQ(value, c.attribute);
+    std::string text = "kept:";
+    auto decoded = decode_xml_char_data(c.raw, false, kNoLimit, XmlLineEnds::Normalize, text);
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(*decoded);
+    EXPECT_EQ(text, "kept:" + std::string(c.text));
+    std::string line_ends;
+    if (c.raw.find('&') == std::string_view::npos) {
+      EXPECT_TRUE(normalize_xml_line_ends(c.raw, line_ends));
+      EXPECT_EQ(line_ends, c.text);
+    }
+  }
+  std::string untouched;
+  EXPECT_FALSE(normalize_xml_line_ends("a\nb", untouched));
+  EXPECT_EQ(untouched, "");
+}
+
+TEST(XmlCharData, PlainRunsStandForThemselves) {
+  std::string out = "x";
+  auto plain = decode_xml_char_data("plain \xC3\xA9 text ] ]]", false, kNoLimit, XmlLineEnds::Normalize, out);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(*plain);
+  EXPECT_EQ(out, "x");
+  // A plain run over the limit is decoded, so that it fails where the limit is crossed.
+  auto over = decode_xml_char_data("abcdef", false, 4, XmlLineEnds::Keep, out);
+  ASSERT_FALSE(over);
+  EXPECT_EQ(over.error().message, "XML text exceeds the configured limit");
+}
+
+TEST(XmlStartTags, ReportValueRangesAndNormaliseOnRequest) {
+  XmlStartTag tag;
+  std::string_view text = "w:p  a='1' w:b = \"x\r\ny\" c='&amp;'";
+  ASSERT_TRUE(parse_xml_start_tag(text, false, kNoLimit, kNoLimit, tag, SIZE_MAX, XmlLineEnds::Normalize));
+  ASSERT_EQ(tag.attributes.size(), 3u);
+  std::vector<std::string> seen;
+  for (const XmlRawAttribute& a : tag.attributes) {
+    const char* name = (a.prefix.empty() ? a.local : a.prefix).data();
+    seen.push_back(std::string(text.substr(name - text.data(), 1)) + "|" +
+                   std::string(text.substr(a.value_begin, a.value_end - a.value_begin)) + "|" + std::string(a.value));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"a|1|1", "w|x\r\ny|x y", "c|&amp;|&"}));
+  ASSERT_TRUE(parse_xml_start_tag(text, false, kNoLimit, kNoLimit, tag));
+  EXPECT_EQ(tag.attributes[1].value, "x\r y");
+}
+
+TEST(XmlDeclarations, FieldsForOtherChecks) {
+  auto fields = read_xml_declaration(" version='1.5' encoding='windows-1252' standalone='maybe' x='y'", kNoLimit,
+                                     kNoLimit);
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->version, "1.5");
+  EXPECT_EQ(fields->encoding, "windows-1252");
+  EXPECT_EQ(fields->standalone, "maybe");
+  EXPECT_TRUE(fields->others);
+  auto reordered = read_xml_declaration(" version='1.0' standalone='no' encoding='utf-8'", kNoLimit, kNoLimit);
+  ASSERT_TRUE(reordered);
+  EXPECT_FALSE(reordered->encoding);
+  EXPECT_EQ(reordered->standalone, "no");
+  EXPECT_TRUE(reordered->others);
+  auto target = check_xml_processing_instruction("xml-stylesheet href='a'", false, kNoLimit, kNoLimit);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(*target, "xml-stylesheet");
 }
 
 }  // namespace

@@ -297,56 +297,56 @@ TEST(XmlTree, RefusesMalformedDocuments) {
            {"<a/>&amp;", "text outside the root element", 1, 5},
            {"<![CDATA[x]]><a/>", "text outside the root element", 1, 1},
            {"<a>\n<b>", "element `b` is not closed", 2, 4},
-           {"\n<?xml version='1.0'?><a/>", "xml declaration allowed only at the start of the document", 2, 1},
-           {"<a/><?xml version='1.0'?>", "xml declaration allowed only at the start of the document", 1, 5},
-           {"<?xml?><a/>", "invalid xml declaration", 1, 1},
-           {"<?xml encoding='UTF-8'?><a/>", "invalid xml declaration", 1, 1},
-           {"<?xml version='2.0'?><a/>", "invalid xml declaration", 1, 1},
-           {"<?xml version='1.0' standalone='maybe'?><a/>", "invalid xml declaration", 1, 1},
-           {"<?xml version='1.0'encoding='UTF-8'?><a/>", "invalid xml declaration", 1, 1},
+           {"\n<?xml version='1.0'?><a/>", "XML declaration is only allowed at the start of the document", 2, 1},
+           {"<a/><?xml version='1.0'?>", "XML declaration is only allowed at the start of the document", 1, 5},
+           {"<?xml?><a/>", "XML declaration must start with a version", 1, 1},
+           {"<?xml encoding='UTF-8'?><a/>", "XML declaration must start with a version", 1, 1},
+           {"<?xml version='2.0'?><a/>", "unexpected XML version \"2.0\"", 1, 1},
+           {"<?xml version='1.0' standalone='maybe'?><a/>", "invalid XML standalone value \"maybe\"", 1, 1},
+           {"<?xml version='1.0'encoding='UTF-8'?><a/>", "malformed XML declaration", 1, 1},
            {"<!DOCTYPE a><a/>", "DTD is not allowed", 1, 1},
            {"<a><!DOCTYPE a></a>", "DTD is not allowed", 1, 4},
-           {"<a><?xml-stylesheet x?><?XmL x?></a>", "reserved processing instruction target", 1, 26},
-           {"<a><?a:b x?></a>", "invalid processing instruction target", 1, 6},
-           {"<a><?1x?></a>", "invalid processing instruction target", 1, 6},
+           {"<a><?xml-stylesheet x?><?XmL x?></a>", "XML declaration is only allowed at the start of the document", 1, 26},
+           {"<a><?a:b x?></a>", "invalid processing instruction name \"a:b\"", 1, 7},
+           {"<a><?1x?></a>", "invalid processing instruction name \"1x\"", 1, 6},
            {"<a><!-- x ---></a>", "comment ends with `-`", 1, 11},
            // Names and tags.
-           {"<1a/>", "invalid element name", 1, 2},
-           {"< a/>", "invalid element name", 1, 2},
-           {"<a$/>", "invalid element name", 1, 3},
-           {"<:a/>", "invalid element name `:a`", 1, 2},
-           {"<a:b:c xmlns:a='u'/>", "invalid element name `a:b:c`", 1, 2},
-           {"<a 1='x'/>", "invalid attribute name", 1, 4},
-           {"<a b:='x'/>", "invalid attribute name `b:`", 1, 4},
-           {"<a b='1'c='2'/>", "missing whitespace between attributes", 1, 9},
-           {"<a b/>", "missing `=` after attribute name", 1, 5},
-           {"<a b=c/>", "attribute value must be quoted", 1, 6},
+           {"<1a/>", "invalid XML name \"1a\"", 1, 2},
+           {"< a/>", "empty XML name", 1, 2},
+           {"<a$/>", "invalid XML name \"a$\"", 1, 3},
+           {"<:a/>", "invalid XML name \":a\"", 1, 2},
+           {"<a:b:c xmlns:a='u'/>", "invalid XML name \"a:b:c\"", 1, 5},
+           {"<a 1='x'/>", "invalid XML name \"1\"", 1, 4},
+           {"<a b:='x'/>", "invalid XML name \"b:\"", 1, 5},
+           {"<a b='1'c='2'/>", "XML attributes must be separated by whitespace", 1, 9},
+           {"<a b/>", "XML attribute without a value", 1, 5},
+           {"<a b=c/>", "unquoted XML attribute value", 1, 6},
            {"<a b='1' b='2'/>", "duplicate attribute `b`", 1, 10},
-           {"<a b='<'/>", "`<` is not allowed in attribute values", 1, 7},
+           {"<a b='<'/>", "'<' is not allowed in an XML attribute value", 1, 7},
            // References.
-           {"<a>&nbsp;</a>", "undefined entity `nbsp`", 1, 4},
-           {"<a b='&nbsp;'/>", "undefined entity `nbsp`", 1, 7},
-           {"<a b='&amp'/>", "invalid entity reference", 1, 7},
-           {"<a>& b;</a>", "invalid entity reference", 1, 4},
-           {"<a>&#;</a>", "invalid character reference", 1, 4},
-           {"<a>&#x;</a>", "invalid character reference", 1, 4},
-           {"<a>&#X41;</a>", "invalid character reference", 1, 4},
-           {"<a>&#12a;</a>", "invalid character reference", 1, 4},
-           {"<a>&#0;</a>", "character reference to an invalid character", 1, 4},
-           {"<a>&#x1;</a>", "character reference to an invalid character", 1, 4},
-           {"<a>&#xD800;</a>", "character reference to an invalid character", 1, 4},
-           {"<a>&#xFFFE;</a>", "character reference to an invalid character", 1, 4},
-           {"<a>&#x110000;</a>", "character reference to an invalid character", 1, 4},
-           {"<a>&#99999999999999999999;</a>", "character reference to an invalid character", 1, 4},
-           {"<a>x]]>y</a>", "`]]>` is not allowed in text", 1, 5},
+           {"<a>&nbsp;</a>", "unexpected XML entity \"nbsp\"", 1, 4},
+           {"<a b='&nbsp;'/>", "unexpected XML entity \"nbsp\"", 1, 7},
+           {"<a b='&amp'/>", "unterminated XML reference", 1, 7},
+           {"<a>& b;</a>", "unexpected character ' ' in XML reference", 1, 4},
+           {"<a>&#;</a>", "invalid numeric XML reference \"#\"", 1, 4},
+           {"<a>&#x;</a>", "invalid numeric XML reference \"#x\"", 1, 4},
+           {"<a>&#X41;</a>", "invalid numeric XML reference \"#X41\"", 1, 4},
+           {"<a>&#12a;</a>", "invalid numeric XML reference \"#12a\"", 1, 4},
+           {"<a>&#0;</a>", "invalid XML character reference 0", 1, 4},
+           {"<a>&#x1;</a>", "invalid XML character reference 1", 1, 4},
+           {"<a>&#xD800;</a>", "invalid XML character reference 55296", 1, 4},
+           {"<a>&#xFFFE;</a>", "invalid XML character reference 65534", 1, 4},
+           {"<a>&#x110000;</a>", "invalid XML character reference 1114112", 1, 4},
+           {"<a>&#99999999999999999999;</a>", "invalid numeric XML reference \"#99999999999999999999\"", 1, 4},
+           {"<a>x]]>y</a>", "']]>' is not allowed in XML character data", 1, 5},
            // Characters.
-           {"<a>\x01</a>", "invalid character U+0001", 1, 4},
-           {"<a b='\x1F'/>", "invalid character U+001F", 1, 7},
-           {"<a>\xEF\xBF\xBE</a>", "invalid character U+FFFE", 1, 4},
-           {"<a>\xEF\xBF\xBF</a>", "invalid character U+FFFF", 1, 4},
-           {"<a>\xC3</a>", "invalid utf-8 sequence", 1, 4},
-           {"<a>\xED\xA0\x80</a>", "invalid utf-8 sequence", 1, 4},
-           {"<a>12345678\x00</a>"sv, "invalid character U+0000", 1, 12},
+           {"<a>\x01</a>", "invalid XML character 0x1", 1, 4},
+           {"<a b='\x1F'/>", "invalid XML character 0x1f", 1, 7},
+           {"<a>\xEF\xBF\xBE</a>", "invalid XML character 0xfffe", 1, 4},
+           {"<a>\xEF\xBF\xBF</a>", "invalid XML character 0xffff", 1, 4},
+           {"<a>\xC3</a>", "invalid utf-8 sequence of 1 bytes from index 3", 1, 4},
+           {"<a>\xED\xA0\x80</a>", "invalid utf-8 sequence of 1 bytes from index 3", 1, 4},
+           {"<a>12345678\x00</a>"sv, "invalid XML character 0x0", 1, 12},
            // Namespaces.
            {"<p:a/>", "unbound namespace prefix `p`", 1, 2},
            {"<a p:b='1'/>", "unbound namespace prefix `p`", 1, 4},
@@ -355,15 +355,16 @@ TEST(XmlTree, RefusesMalformedDocuments) {
            {"<a xmlns:p='u' xmlns:q='u' p:x='1' q:x='2'/>", "duplicate attribute `q:x`", 1, 36},
            {"<a xmlns:p='u' xmlns:p='v'/>", "duplicate attribute `xmlns:p`", 1, 16},
            {"<a xmlns='u' xmlns='v'/>", "duplicate attribute `xmlns`", 1, 14},
-           {"<a xmlns:p=''/>", "empty namespace URI for prefix `p`", 1, 4},
-           {"<a xmlns:xmlns='u'/>", "the prefix xmlns cannot be declared", 1, 4},
-           {"<a xmlns:xml='u'/>", "the xml namespace is bound only to the prefix xml", 1, 4},
+           {"<a xmlns:p=''/>", "namespace prefix \"p\" cannot be undefined", 1, 4},
+           {"<a xmlns:xmlns='u'/>", "the xmlns prefix cannot be redefined", 1, 4},
+           {"<a xmlns:xml='u'/>", "the xml prefix cannot be redefined", 1, 4},
            {"<a xmlns:x='http://www.w3.org/XML/1998/namespace'/>", "the xml namespace is bound only to the prefix xml",
             1, 4},
-           {"<a xmlns='http://www.w3.org/2000/xmlns/'/>", "the xmlns namespace cannot be declared", 1, 4},
+           {"<a xmlns:x='http://www.w3.org/2000/xmlns/'/>", "the xmlns namespace cannot be declared", 1, 4},
+           {"<a xmlns='http://www.w3.org/2000/xmlns/'/>", "invalid default namespace \"http://www.w3.org/2000/xmlns/\"", 1, 4},
            {"<xmlns:a/>", "element `xmlns:a` uses the reserved prefix xmlns", 1, 2},
            // Line and column follow CR LF, lone CR and LF line ends.
-           {"<a>\r\n\r<b>\n  &bad;</b></a>", "undefined entity `bad`", 4, 3},
+           {"<a>\r\n\r<b>\n  &bad;</b></a>", "unexpected XML entity \"bad\"", 4, 3},
        }) {
     SCOPED_TRACE(c.text);
     auto result = parse_xml_tree(c.text);
@@ -372,6 +373,22 @@ TEST(XmlTree, RefusesMalformedDocuments) {
     EXPECT_EQ(result.error().line, c.line);
     EXPECT_EQ(result.error().column, c.column);
   }
+}
+
+TEST(XmlTree, DeclarationNamesAnyEncodingAndSetsTheVersion) {
+  // The text reaches the tree decoded, so the declared encoding is only checked for its shape.
+  EXPECT_TRUE(parse_xml_tree("<?xml version='1.0' encoding='windows-1252'?><a/>"));
+  EXPECT_TRUE(parse_xml_tree("<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"no\"?><a/>"));
+  auto bad_name = parse_xml_tree("<?xml version='1.0' encoding='utf 8'?><a/>");
+  ASSERT_FALSE(bad_name);
+  EXPECT_EQ(bad_name.error().message, "invalid XML encoding name \"utf 8\"");
+  // XML 1.1 admits references to its restricted characters, XML 1.0 does not.
+  XmlDocument doc = parse_ok("<?xml version='1.1'?><a b='&#1;'>&#2;</a>");
+  EXPECT_EQ(doc.attribute(doc.root_element(), "b"), "\x01");
+  EXPECT_EQ(doc.element_text(doc.root_element()), "\x02");
+  auto xml10 = parse_xml_tree("<?xml version='1.0'?><a>&#2;</a>");
+  ASSERT_FALSE(xml10);
+  EXPECT_EQ(xml10.error().message, "invalid XML character reference 2");
 }
 
 TEST(XmlTree, LexerMessagesPassThroughUnchanged) {
@@ -415,7 +432,7 @@ TEST(XmlTree, DocumentTypeDeclarationIsSkippedOnlyWhenAllowed) {
   // Declared entities are still never expanded; a second or late DTD is refused.
   auto entity = parse_xml_tree("<!DOCTYPE a [<!ENTITY e 'boom'>]><a>&e;</a>", {.allow_dtd = true});
   ASSERT_FALSE(entity);
-  EXPECT_EQ(entity.error().message, "undefined entity `e`");
+  EXPECT_EQ(entity.error().message, "unexpected XML entity \"e\"");
   auto late = parse_xml_tree("<a/><!DOCTYPE a>", {.allow_dtd = true});
   ASSERT_FALSE(late);
   EXPECT_EQ(late.error().message, "misplaced DTD");
