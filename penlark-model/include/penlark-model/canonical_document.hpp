@@ -1,0 +1,2 @@
+#pragma once
+// The canonical document model: plain records owned by value.

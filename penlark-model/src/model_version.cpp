@@ -1,0 +1,1 @@
+#include "penlark-model/canonical_document.hpp"
