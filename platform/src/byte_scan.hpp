@@ -75,12 +75,29 @@ inline std::size_t find_value_stop(const char* p, std::size_t from, std::size_t 
   return n;
 }
 
-// Whether two short texts are equal, without a call into the C library.
+// Whether two short texts are equal, without a call into the C library:
+// eight bytes at a time, the last word overlapping, and shorter texts by
+// overlapping halves.
 inline bool same_text(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
+  auto word8 = [](const char* p) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, p, 8);
+    return w;
+  };
+  auto word4 = [](const char* p) {
+    std::uint32_t w;
+    __builtin_memcpy(&w, p, 4);
+    return w;
+  };
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (word8(a + i) != word8(b + i)) return false;
+    }
+    return word8(a + n - 8) == word8(b + n - 8);
   }
-  return true;
+  if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+  if (n == 0) return true;
+  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
 }
 
 // Index of the first '>' in [from, n) outside single- or double-quoted runs,
@@ -157,6 +174,40 @@ inline std::size_t find_tag_end(const char* p, std::size_t from, std::size_t n, 
   }
   open_quote = quote;
   return n;
+}
+
+// How many bytes of [0, n) equal a, and how many equal b: one pass, for
+// sizing tables before a parse. Matches are summed per byte lane and folded
+// into the totals before a lane can overflow.
+inline void count_bytes(const char* p, std::size_t n, char a, char b, std::size_t& count_a, std::size_t& count_b) {
+  std::size_t i = 0, ca = 0, cb = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i zero = _mm_setzero_si128();
+  auto fold = [&](__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+  };
+  while (i + 16 <= n) {
+    __m128i lanes_a = zero, lanes_b = zero;
+    // A matching lane is -1: subtracting adds one, at most 255 times.
+    for (int round = 0; round < 255 && i + 16 <= n; ++round, i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      lanes_a = _mm_sub_epi8(lanes_a, _mm_cmpeq_epi8(x, va));
+      lanes_b = _mm_sub_epi8(lanes_b, _mm_cmpeq_epi8(x, vb));
+    }
+    ca += fold(lanes_a);
+    cb += fold(lanes_b);
+  }
+#endif
+  for (; i < n; ++i) {
+    ca += p[i] == a;
+    cb += p[i] == b;
+  }
+  count_a = ca;
+  count_b = cb;
 }
 
 }  // namespace platform::scan

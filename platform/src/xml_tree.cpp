@@ -1,12 +1,14 @@
 // The XML tree builder. It drives the pull lexer and turns its events into a
 // flat node table in document order: one pass, an explicit stack of open
 // elements, no recursion. Markup is checked and decoded by the lexical rules
-// the tokenizer uses, with line ends normalised. Names and undecoded values
-// are views into the source text; decoded values go to one buffer sized by
-// the text (decoding only ever shrinks a value), so no view moves once made.
+// the tokenizer uses, with line ends normalised. Records hold offsets: into
+// the source text for names and values as written, into one string for
+// decoded values; names and namespace URIs are interned once per scope, and
+// prefixes resolve through a map to their innermost binding.
 
 #include "platform/xml_tree.hpp"
 
+#include "byte_scan.hpp"
 #include "platform/utf8.hpp"
 #include "platform/xml_lexer.hpp"
 #include "platform/xml_lexical.hpp"
@@ -16,7 +18,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
+#include <unordered_map>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace platform::xml {
 namespace {
@@ -80,6 +86,41 @@ std::expected<bool, XmlLexicalError> check_xml_declaration(std::string_view cont
   return version == "1.1";
 }
 
+// Length of a name record's written form.
+template <class Name>
+std::size_t written_length(const Name& name) {
+  return name.prefix_length ? name.prefix_length + 1 + name.local_length : name.local_length;
+}
+
+// Where an attribute's name starts: name records keep the first occurrence
+// of a written name, so each attribute finds its own back from its value,
+// over the quote, whitespace, '=' and whitespace.
+template <class Name>
+std::size_t attribute_name_start(std::string_view text, std::size_t value_start, const Name& name) {
+  std::size_t at = value_start - 1;
+  while (text[at - 1] != '=') --at;
+  --at;
+  while (is_xml_space(text[at - 1])) --at;
+  return at - written_length(name);
+}
+
+// Large tables fill from start to end within one parse: backing them with
+// huge pages where the system offers them on request saves most of the page
+// faults of a fresh table. Only whole huge pages inside the block are asked
+// for; anything else stays as it is.
+void prefer_huge_pages(const void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 // ---- error positions -------------------------------------------------------
 
 XmlParseError locate(std::string_view text, Fault f) {
@@ -122,29 +163,31 @@ class XmlDocument::Builder {
  private:
   struct Open {
     NodeId node;
-    NodeId last_child;
     std::uint32_t scope_size;  // scope_ size before this element's declarations
   };
-  struct RawAttribute {
-    std::string_view name;
-    XmlQualifiedName qname;
-    std::string_view value;
-    ByteRange range, value_range;
+  // A prefix bound in the current scope; `shadowed` is the binding of the
+  // same prefix it hides, if any.
+  struct Binding {
+    std::string_view prefix;
+    std::uint32_t namespace_id;
+    std::uint32_t shadowed;
   };
-  struct AttributeKey {
-    std::string_view namespace_uri, local;
-    std::uint32_t index;
-  };
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kXmlNamespaceId = 1;
 
   // Offsets fit in 32 bits: build() refuses longer texts first.
   static std::uint32_t offset(std::size_t value) { return static_cast<std::uint32_t>(value); }
+  std::uint32_t offset_of(std::string_view piece) const { return offset(static_cast<std::size_t>(piece.data() - text_.data())); }
 
   Status build() {
     if (text_.size() >= kMaxText) return fault("document too large", 0);
     // The lexical rules read characters from valid UTF-8 only.
     if (auto valid = text::validate_utf8(text_); !valid) return fault(valid.error().describe(), valid.error().valid_up_to);
-    doc_.nodes_.push_back(Node{});
-    open_.push_back({0, kNoNode, 0});
+    reserve_tables();
+    doc_.namespaces_ = {"", std::string(kXmlNamespaceUri)};
+    Node& document = doc_.nodes_.emplace_back();
+    document.end = document.inner_end = offset(text_.size());
+    open_.push_back({0, 0});
     std::size_t last_end = lexer_.bom_length();
     bool first_event = true;
     for (;;) {
@@ -156,7 +199,7 @@ class XmlDocument::Builder {
       switch (e.kind) {
         case LexKind::StartTag:
         case LexKind::EmptyTag: status = start_element(e); break;
-        case LexKind::EndTag: status = end_element(e); break;
+        case LexKind::EndTag: end_element(e); break;
         case LexKind::Text: status = add_text(e); break;
         case LexKind::CData: status = add_cdata(e); break;
         case LexKind::Comment: status = add_comment(e); break;
@@ -177,17 +220,26 @@ class XmlDocument::Builder {
       last_end = e.end;
     }
     if (open_.size() > 1) {
-      const Name& name = doc_.names_[doc_.nodes_[open_.back().node].name];
-      std::string_view qualified = text_.substr(doc_.nodes_[open_.back().node].start + 1,
-                                                name.prefix.empty() ? name.local.size()
-                                                                    : name.prefix.size() + 1 + name.local.size());
+      const Name& name = doc_.names_[doc_.nodes_[open_.back().node].a];
+      std::string_view qualified = text_.substr(name.start, written_length(name));
       return fault(fmt::format("element `{}` is not closed", shown(qualified)), text_.size());
     }
     if (doc_.root_ == kNoNode) return fault("no root element", text_.size());
-    Node& document = doc_.nodes_[0];
-    document.end = document.inner_end = offset(text_.size());
-    document.subtree_end = static_cast<NodeId>(doc_.nodes_.size());
+    doc_.nodes_[0].subtree_end = static_cast<NodeId>(doc_.nodes_.size());
     return {};
+  }
+
+  // Sizes the tables from one count of '<' and '=' so that they do not
+  // regrow while they fill: nearly every node but text starts with a '<', and
+  // every attribute has its '='. The caps keep a text of only '<' or '=' from
+  // reserving more than a node or an attribute can take of it.
+  void reserve_tables() {
+    std::size_t angles = 0, equals = 0;
+    scan::count_bytes(text_.data(), text_.size(), '<', '=', angles, equals);
+    doc_.nodes_.reserve(std::min(angles, text_.size() / 3) + 2);
+    doc_.attributes_.reserve(std::min(equals, text_.size() / 5));
+    prefer_huge_pages(doc_.nodes_.data(), doc_.nodes_.capacity() * sizeof(Node));
+    prefer_huge_pages(doc_.attributes_.data(), doc_.attributes_.capacity() * sizeof(Attribute));
   }
 
   // ---- nodes
@@ -195,34 +247,29 @@ class XmlDocument::Builder {
   std::expected<NodeId, Fault> add_node(NodeKind kind, const LexEvent& e) {
     if (doc_.nodes_.size() - 1 >= node_limit_) return fault(fmt::format("node limit of {} exceeded", node_limit_), e.start);
     auto id = static_cast<NodeId>(doc_.nodes_.size());
-    Open& parent = open_.back();
     Node& node = doc_.nodes_.emplace_back();
     node.kind = kind;
-    node.parent = parent.node;
+    node.parent = open_.back().node;
     node.subtree_end = id + 1;
     node.start = offset(e.start);
     node.end = offset(e.end);
     node.inner_start = offset(e.content_start);
     node.inner_end = offset(e.content_end);
-    if (parent.last_child == kNoNode) {
-      doc_.nodes_[parent.node].first_child = id;
-    } else {
-      doc_.nodes_[parent.last_child].next_sibling = id;
-    }
-    parent.last_child = id;
     return id;
   }
 
-  void set_value(NodeId id, std::string_view value) {
+  // The value of a node other than an element: `value` views the text, or
+  // the strings from `decoded_from` on when `decoded` is set.
+  void set_value(NodeId id, std::string_view value, bool decoded, std::size_t decoded_from) {
     Node& node = doc_.nodes_[id];
-    node.value_in_strings = !in_text(value);
-    node.value_offset = offset(static_cast<std::size_t>(value.data() - (node.value_in_strings ? doc_.strings_.get() : text_.data())));
-    node.value_length = offset(value.size());
-  }
-
-  bool in_text(std::string_view value) const {
-    return std::greater_equal<const char*>()(value.data(), text_.data()) &&
-           std::less_equal<const char*>()(value.data() + value.size(), text_.data() + text_.size());
+    if (decoded) {
+      node.flags |= kValueInStrings;
+      node.b = offset(decoded_from);
+      node.a = offset(doc_.strings_.size() - decoded_from);
+    } else {
+      node.b = offset_of(value);
+      node.a = offset(value.size());
+    }
   }
 
   bool outside_root() const { return open_.size() == 1; }
@@ -236,10 +283,10 @@ class XmlDocument::Builder {
     }
     auto id = add_node(NodeKind::Text, e);
     if (!id) return std::unexpected(std::move(id.error()));
-    scratch_.clear();
-    auto decoded = decode_xml_char_data(raw, xml11_, kNoLimit, XmlLineEnds::Normalize, scratch_);
+    const std::size_t mark = doc_.strings_.size();
+    auto decoded = decode_xml_char_data(raw, xml11_, kNoLimit, XmlLineEnds::Normalize, doc_.strings_);
     if (!decoded) return fault(std::move(decoded.error()), e.start);
-    set_value(*id, *decoded ? store(scratch_) : raw);
+    set_value(*id, raw, *decoded, mark);
     return {};
   }
 
@@ -249,14 +296,20 @@ class XmlDocument::Builder {
     return i;
   }
 
+  // CR LF and lone CR become LF.
+  void set_normalized_value(NodeId id, std::string_view raw) {
+    const std::size_t mark = doc_.strings_.size();
+    set_value(id, raw, normalize_xml_line_ends(raw, doc_.strings_), mark);
+  }
+
   Status add_cdata(const LexEvent& e) {
     if (outside_root()) return fault("text outside the root element", e.start);
     if (auto checked = check_xml_markup_content(lexer_.content(e), xml11_, kNoLimit); !checked)
       return fault(std::move(checked.error()), e.content_start);
     auto id = add_node(NodeKind::Text, e);
     if (!id) return std::unexpected(std::move(id.error()));
-    doc_.nodes_[*id].cdata = true;
-    set_value(*id, normalize_line_ends(lexer_.content(e)));
+    doc_.nodes_[*id].flags |= kCData;
+    set_normalized_value(*id, lexer_.content(e));
     return {};
   }
 
@@ -267,7 +320,7 @@ class XmlDocument::Builder {
     if (content.ends_with('-')) return fault("comment ends with `-`", e.end - 4);
     auto id = add_node(NodeKind::Comment, e);
     if (!id) return std::unexpected(std::move(id.error()));
-    set_value(*id, normalize_line_ends(content));
+    set_normalized_value(*id, content);
     return {};
   }
 
@@ -282,9 +335,7 @@ class XmlDocument::Builder {
     if (!id) return std::unexpected(std::move(id.error()));
     std::size_t after = e.content_start + target->size();
     while (after < e.content_end && is_xml_space(text_[after])) ++after;
-    set_value(*id, normalize_line_ends(text_.substr(after, e.content_end - after)));
-    doc_.nodes_[*id].name = static_cast<std::uint32_t>(doc_.names_.size());
-    doc_.names_.push_back({{}, *target, {}});
+    set_normalized_value(*id, text_.substr(after, e.content_end - after));
     return {};
   }
 
@@ -305,206 +356,215 @@ class XmlDocument::Builder {
                                           XmlLineEnds::Normalize);
         !parsed)
       return fault(std::move(parsed.error()), e.content_start);
-    collect_attributes(e.content_start);
     auto id = add_node(NodeKind::Element, e);
     if (!id) return std::unexpected(std::move(id.error()));
     if (outside_root()) doc_.root_ = *id;
-    auto scope_size = static_cast<std::uint32_t>(scope_.size());
+    const auto scope_size = static_cast<std::uint32_t>(scope_.size());
     if (auto status = declare_namespaces(*id); !status) return status;
-    std::string_view written = lexer_.content(e).substr(0, tag_.name.prefix.empty()
-                                                               ? tag_.name.local.size()
-                                                               : tag_.name.prefix.size() + 1 + tag_.name.local.size());
-    auto name = intern_element_name(written, tag_.name, e.content_start);
-    if (!name) return std::unexpected(std::move(name.error()));
-    Node* node = &doc_.nodes_[*id];
-    node->name = *name;
-    if (auto status = add_attributes(*id); !status) return status;
 
-    node = &doc_.nodes_[*id];
-    node->inner_start = offset(e.end);
+    const XmlQualifiedName& qname = tag_.name;
+    if (qname.prefix == "xmlns")
+      return fault(fmt::format("element `{}` uses the reserved prefix xmlns", shown(written(qname))), e.content_start);
+    auto name = intern_name(qname, false);
+    if (!name) return fault(fmt::format("unbound namespace prefix `{}`", shown(qname.prefix)), e.content_start);
+    auto attributes_begin = static_cast<std::uint32_t>(doc_.attributes_.size());
+    if (auto status = add_attributes(e.content_start); !status) return status;
+
+    Node& node = doc_.nodes_[*id];
+    node.a = *name;
+    node.b = attributes_begin;
+    node.attributes_end = static_cast<std::uint32_t>(doc_.attributes_.size());
+    node.inner_start = offset(e.end);
     if (e.kind == LexKind::EmptyTag) {
-      node->inner_end = offset(e.end);
-      if (scope_.size() != scope_size) {
-        scope_.resize(scope_size);
-        ++scope_generation_;
-      }
+      node.inner_end = offset(e.end);
+      close_scope(scope_size);
       return {};
     }
-    open_.push_back({*id, kNoNode, scope_size});
+    open_.push_back({*id, scope_size});
     return {};
   }
 
-  // The names_ entry for an element name in the current scope. Elements
-  // mostly repeat a few names under one set of declarations, so entries are
-  // shared through a small cache keyed by the written name and valid while
-  // the scope is unchanged.
-  std::expected<std::uint32_t, Fault> intern_element_name(std::string_view written, XmlQualifiedName qname,
-                                                          std::size_t at) {
-    NameCacheEntry& entry = name_cache_[(written.size() * 31 + static_cast<unsigned char>(written.back()) * 7 +
-                                         static_cast<unsigned char>(written[written.size() / 2])) %
-                                        name_cache_.size()];
-    if (entry.generation == scope_generation_ && entry.written == written) return entry.name;
-    if (qname.prefix == "xmlns")
-      return fault(fmt::format("element `{}` uses the reserved prefix xmlns", shown(written)), at);
-    auto uri = resolve(qname.prefix);
-    if (!uri) return fault(fmt::format("unbound namespace prefix `{}`", shown(qname.prefix)), at);
-    auto index = static_cast<std::uint32_t>(doc_.names_.size());
-    doc_.names_.push_back({qname.prefix, qname.local, *uri});
-    entry = {written, scope_generation_, index};
-    return index;
-  }
-
-  Status end_element(const LexEvent& e) {
-    // The lexer has matched the name against the open start tag.
-    if (outside_root()) return fault("end tag without a start tag", e.start);
+  void end_element(const LexEvent& e) {
+    // The lexer has matched the name against the open start tag, so an
+    // element is open.
     Open open = open_.back();
     open_.pop_back();
     Node& node = doc_.nodes_[open.node];
     node.inner_end = offset(e.start);
     node.end = offset(e.end);
     node.subtree_end = static_cast<NodeId>(doc_.nodes_.size());
-    if (scope_.size() != open.scope_size) {
-      scope_.resize(open.scope_size);
-      ++scope_generation_;
-    }
-    return {};
+    close_scope(open.scope_size);
   }
 
-  // The parsed tag's attributes as raw_, with their ranges in the text and
-  // decoded values moved to the strings buffer.
-  void collect_attributes(std::size_t tag_start) {
-    raw_.clear();
-    const char* base = text_.data();
-    for (const XmlRawAttribute& a : tag_.attributes) {
-      const std::size_t name_start = static_cast<std::size_t>((a.prefix.empty() ? a.local : a.prefix).data() - base);
-      const std::size_t name_end = static_cast<std::size_t>(a.local.data() + a.local.size() - base);
-      const std::size_t value_start = tag_start + a.value_begin;
-      const std::size_t value_end = tag_start + a.value_end;
-      std::string_view value = a.value.data() == base + value_start ? a.value : store(a.value);
-      raw_.push_back({text_.substr(name_start, name_end - name_start), {a.prefix, a.local}, value,
-                      {name_start, value_end + 1}, {value_start, value_end}});
-    }
+  static std::string_view written(const XmlQualifiedName& name) {
+    if (name.prefix.empty()) return name.local;
+    return {name.prefix.data(), name.prefix.size() + 1 + name.local.size()};
   }
-
-  static bool is_declaration(const RawAttribute& a) { return a.qname.prefix == "xmlns" || a.name == "xmlns"; }
+  static bool is_declaration(const XmlRawAttribute& a) {
+    return a.prefix.empty() ? a.local == "xmlns" : a.prefix == "xmlns";
+  }
 
   Status declare_namespaces(NodeId id) {
-    auto begin = static_cast<std::uint32_t>(doc_.declarations_.size());
-    for (const RawAttribute& a : raw_) {
+    const auto first = static_cast<std::uint32_t>(doc_.declarations_.size());
+    for (const XmlRawAttribute& a : tag_.attributes) {
       if (!is_declaration(a)) continue;
-      std::string_view prefix = a.qname.prefix.empty() ? std::string_view{} : a.qname.local;
+      const std::size_t at = offset_of(written({a.prefix, a.local}));
+      std::string_view prefix = a.prefix.empty() ? std::string_view{} : a.local;
       if (auto checked = check_xml_namespace_declaration(prefix, a.value); !checked)
-        return fault(std::move(checked.error()), a.range.start);
+        return fault(std::move(checked.error()), at);
       // Beyond the tokenizer's rules: the two reserved namespaces belong to
       // their own prefixes alone.
       if (a.value == kXmlNamespaceUri && prefix != "xml")
-        return fault("the xml namespace is bound only to the prefix xml", a.range.start);
-      if (a.value == kXmlnsNamespaceUri) return fault("the xmlns namespace cannot be declared", a.range.start);
-      if (doc_.declarations_.size() >= kMaxNodes) return fault("too many namespace declarations", a.range.start);
-      scope_.push_back(static_cast<std::uint32_t>(doc_.declarations_.size()));
-      doc_.declarations_.push_back({prefix, a.value});
+        return fault("the xml namespace is bound only to the prefix xml", at);
+      if (a.value == kXmlnsNamespaceUri) return fault("the xmlns namespace cannot be declared", at);
+      for (std::uint32_t i = first; i < doc_.declarations_.size(); ++i) {
+        if (doc_.declarations_[i].prefix_length == prefix.size() &&
+            text_.substr(doc_.declarations_[i].prefix_start, prefix.size()) == prefix)
+          return fault(fmt::format("duplicate attribute `{}`", shown(written({a.prefix, a.local}))), at);
+      }
+      if (doc_.declarations_.size() >= kMaxNodes) return fault("too many namespace declarations", at);
+      const std::uint32_t namespace_id = intern_namespace(a.value);
+      doc_.declarations_.push_back({id, prefix.empty() ? 0 : offset_of(prefix), offset(prefix.size()), namespace_id});
+      bind(prefix, namespace_id);
     }
-    auto end = static_cast<std::uint32_t>(doc_.declarations_.size());
-    if (end != begin) ++scope_generation_;
-    Node& node = doc_.nodes_[id];
-    node.declarations_begin = begin;
-    node.declarations_end = end;
     return {};
   }
 
-  Status add_attributes(NodeId id) {
-    keys_.clear();
-    auto begin = static_cast<std::uint32_t>(doc_.attributes_.size());
-    for (std::size_t i = 0; i < raw_.size(); ++i) {
-      const RawAttribute& a = raw_[i];
-      if (is_declaration(a)) {
-        keys_.push_back({kXmlnsNamespaceUri, a.qname.prefix.empty() ? std::string_view{} : a.qname.local,
-                         static_cast<std::uint32_t>(i)});
-        continue;
+  Status add_attributes(std::size_t tag_start) {
+    const std::size_t first = doc_.attributes_.size();
+    for (const XmlRawAttribute& a : tag_.attributes) {
+      if (is_declaration(a)) continue;
+      auto name = intern_name({a.prefix, a.local}, true);
+      if (!name) return fault(fmt::format("unbound namespace prefix `{}`", shown(a.prefix)), offset_of(written({a.prefix, a.local})));
+      if (doc_.attributes_.size() >= kMaxNodes) return fault("too many attributes", offset_of(a.local));
+      Attribute& record = doc_.attributes_.emplace_back();
+      record.name = *name;
+      record.value_start = offset(tag_start + a.value_begin);
+      record.value_end = offset(tag_start + a.value_end);
+      if (a.value.data() != text_.data() + tag_start + a.value_begin) {
+        record.decoded = offset(doc_.strings_.size());
+        record.decoded_length = offset(a.value.size());
+        doc_.strings_.append(a.value);
       }
-      std::string_view uri;
-      if (!a.qname.prefix.empty()) {
-        auto resolved = resolve(a.qname.prefix);
-        if (!resolved) return fault(fmt::format("unbound namespace prefix `{}`", shown(a.qname.prefix)), a.range.start);
-        uri = *resolved;
-      }
-      if (doc_.attributes_.size() >= kMaxNodes) return fault("too many attributes", a.range.start);
-      doc_.attributes_.push_back({a.qname.prefix, a.qname.local, uri, a.value, a.range, a.value_range});
-      keys_.push_back({uri, a.qname.local, static_cast<std::uint32_t>(i)});
     }
-    if (std::size_t dup = find_duplicate(); dup != raw_.size())
-      return fault(fmt::format("duplicate attribute `{}`", shown(raw_[dup].name)), raw_[dup].range.start);
-    Node& node = doc_.nodes_[id];
-    node.attributes_begin = begin;
-    node.attributes_end = static_cast<std::uint32_t>(doc_.attributes_.size());
+    if (std::size_t duplicate = find_duplicate(first); duplicate != doc_.attributes_.size()) {
+      const Name& name = doc_.names_[doc_.attributes_[duplicate].name];
+      return fault(fmt::format("duplicate attribute `{}`", shown(text_.substr(name.start, written_length(name)))),
+                   name_start_of(duplicate));
+    }
     return {};
   }
 
-  // Index into raw_ of the first attribute whose expanded name repeats an
-  // earlier one, or raw_.size(). Sorting keeps large tags from costing n².
-  std::size_t find_duplicate() {
-    const std::size_t n = keys_.size();
-    std::size_t first = raw_.size();
+  std::size_t name_start_of(std::size_t attribute) const {
+    const Attribute& record = doc_.attributes_[attribute];
+    return attribute_name_start(text_, record.value_start, doc_.names_[record.name]);
+  }
+
+  // Index of the first attribute from `first` on whose expanded name repeats
+  // an earlier one, or the count. Sorting keeps large tags from costing n².
+  std::size_t find_duplicate(std::size_t first) {
+    const std::size_t end = doc_.attributes_.size();
+    const std::size_t n = end - first;
+    auto same = [&](std::uint32_t x, std::uint32_t y) {
+      if (x == y) return true;
+      const Name& a = doc_.names_[x];
+      const Name& b = doc_.names_[y];
+      return a.namespace_id == b.namespace_id && a.local_length == b.local_length && local_of(a) == local_of(b);
+    };
     if (n <= 16) {
-      for (std::size_t j = 1; j < n && first == raw_.size(); ++j)
-        for (std::size_t i = 0; i < j; ++i)
-          if (keys_[i].local == keys_[j].local && keys_[i].namespace_uri == keys_[j].namespace_uri) {
-            first = keys_[j].index;
-            break;
-          }
-      return first;
+      for (std::size_t j = first + 1; j < end; ++j)
+        for (std::size_t i = first; i < j; ++i)
+          if (same(doc_.attributes_[i].name, doc_.attributes_[j].name)) return j;
+      return end;
     }
-    std::sort(keys_.begin(), keys_.end(), [](const AttributeKey& a, const AttributeKey& b) {
-      if (a.local != b.local) return a.local < b.local;
-      if (a.namespace_uri != b.namespace_uri) return a.namespace_uri < b.namespace_uri;
-      return a.index < b.index;
+    keys_.clear();
+    for (std::size_t i = first; i < end; ++i) keys_.push_back(static_cast<std::uint32_t>(i));
+    auto key = [&](std::uint32_t i) {
+      const Name& name = doc_.names_[doc_.attributes_[i].name];
+      return std::pair(local_of(name), name.namespace_id);
+    };
+    std::sort(keys_.begin(), keys_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      auto ka = key(a), kb = key(b);
+      return ka != kb ? ka < kb : a < b;
     });
-    for (std::size_t i = 1; i < n; ++i)
-      if (keys_[i].local == keys_[i - 1].local && keys_[i].namespace_uri == keys_[i - 1].namespace_uri)
-        first = std::min<std::size_t>(first, keys_[i].index);
-    return first;
-  }
-
-  // The URI bound to a prefix in the current scope ("" for no default
-  // namespace), none when a non-empty prefix is unbound. Most lookups repeat
-  // the previous prefix, so one answer is kept until the scope changes.
-  std::optional<std::string_view> resolve(std::string_view prefix) {
-    if (prefix == "xml") return kXmlNamespaceUri;
-    if (cache_generation_ == scope_generation_ && cache_valid_ && cache_prefix_ == prefix) return cache_uri_;
-    std::optional<std::string_view> found;
-    for (std::size_t i = scope_.size(); i-- > 0;) {
-      const XmlNamespaceBinding& binding = doc_.declarations_[scope_[i]];
-      if (binding.prefix == prefix) {
-        found = binding.uri;
-        break;
-      }
-    }
-    if (!found && prefix.empty()) found = std::string_view{};
-    if (!found) return std::nullopt;
-    cache_valid_ = true;
-    cache_generation_ = scope_generation_;
-    cache_prefix_ = prefix;
-    cache_uri_ = *found;
+    std::size_t found = end;
+    for (std::size_t i = 1; i < keys_.size(); ++i)
+      if (key(keys_[i]) == key(keys_[i - 1])) found = std::min<std::size_t>(found, keys_[i]);
     return found;
   }
 
-  // ---- decoded values
-
-  // Copies a decoded value into the strings buffer: one buffer of the
-  // text's size, as decoded values are never longer than their source and
-  // every source byte is decoded at most once.
-  std::string_view store(std::string_view value) {
-    if (!doc_.strings_) doc_.strings_ = std::make_unique_for_overwrite<char[]>(text_.size());
-    char* begin = doc_.strings_.get() + doc_.strings_size_;
-    std::memcpy(begin, value.data(), value.size());
-    doc_.strings_size_ += value.size();
-    return {begin, value.size()};
+  std::string_view local_of(const Name& name) const {
+    return text_.substr(name.start + (name.prefix_length ? name.prefix_length + 1 : 0), name.local_length);
   }
 
-  // CR LF and lone CR become LF.
-  std::string_view normalize_line_ends(std::string_view raw) {
-    scratch_.clear();
-    return normalize_xml_line_ends(raw, scratch_) ? store(scratch_) : raw;
+  // ---- names and namespaces
+
+  // The names_ entry of a written name in the current scope, none when its
+  // prefix is unbound. Documents repeat a few names under one set of
+  // declarations, so entries are shared through a small cache keyed by the
+  // written name and valid until the scope changes.
+  std::optional<std::uint32_t> intern_name(XmlQualifiedName qname, bool attribute) {
+    const std::string_view name = written(qname);
+    // Names are never empty; their length and three bytes tell most apart.
+    const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    const std::size_t hash = (name.size() * 7 + byte(0) * 31 + byte(name.size() / 2) * 131 +
+                              byte(name.size() - 1) * 17 + qname.prefix.size() * 5) ^
+                             static_cast<std::size_t>(attribute);
+    NameCacheEntry& entry = name_cache_[hash % name_cache_.size()];
+    if (entry.generation == scope_generation_ && entry.attribute == attribute && entry.length == name.size() &&
+        scan::same_text(entry.data, name.data(), name.size()))
+      return entry.name;
+    std::uint32_t namespace_id = 0;
+    if (!qname.prefix.empty() || !attribute) {
+      auto bound = resolve(qname.prefix);
+      if (!bound) return std::nullopt;
+      namespace_id = *bound;
+    }
+    auto index = static_cast<std::uint32_t>(doc_.names_.size());
+    doc_.names_.push_back({offset_of(name), offset(qname.prefix.size()), offset(qname.local.size()), namespace_id});
+    entry = {name.data(), offset(name.size()), attribute, scope_generation_, index};
+    return index;
+  }
+
+  // The namespace bound to a prefix (0, none, for an unbound or undeclared
+  // default namespace); nothing when a non-empty prefix is unbound.
+  std::optional<std::uint32_t> resolve(std::string_view prefix) {
+    if (prefix == "xml") return kXmlNamespaceId;
+    auto found = top_binding_.find(prefix);
+    if (found == top_binding_.end()) {
+      if (prefix.empty()) return 0;
+      return std::nullopt;
+    }
+    return scope_[found->second].namespace_id;
+  }
+
+  void bind(std::string_view prefix, std::uint32_t namespace_id) {
+    auto [it, added] = top_binding_.try_emplace(prefix, static_cast<std::uint32_t>(scope_.size()));
+    const std::uint32_t shadowed = added ? kNone : it->second;
+    it->second = static_cast<std::uint32_t>(scope_.size());
+    scope_.push_back({prefix, namespace_id, shadowed});
+    ++scope_generation_;
+  }
+
+  void close_scope(std::uint32_t size) {
+    if (scope_.size() == size) return;
+    while (scope_.size() > size) {
+      const Binding& binding = scope_.back();
+      if (binding.shadowed == kNone) {
+        top_binding_.erase(binding.prefix);
+      } else {
+        top_binding_[binding.prefix] = binding.shadowed;
+      }
+      scope_.pop_back();
+    }
+    ++scope_generation_;
+  }
+
+  std::uint32_t intern_namespace(std::string_view uri) {
+    if (uri.empty()) return 0;
+    auto [it, added] = namespace_ids_.try_emplace(std::string(uri), static_cast<std::uint32_t>(doc_.namespaces_.size()));
+    if (added) doc_.namespaces_.emplace_back(uri);
+    return it->second;
   }
 
   std::string_view text_;
@@ -515,59 +575,24 @@ class XmlDocument::Builder {
   bool xml11_ = false;
   XmlDocument doc_;
   std::vector<Open> open_;
-  std::vector<std::uint32_t> scope_;  // indices into declarations_, outermost first
+  std::vector<Binding> scope_;
+  std::unordered_map<std::string_view, std::uint32_t> top_binding_;  // prefix -> its innermost binding in scope_
+  std::unordered_map<std::string, std::uint32_t> namespace_ids_{{std::string(kXmlNamespaceUri), kXmlNamespaceId}};
   std::uint64_t scope_generation_ = 0;
-  bool cache_valid_ = false;
-  std::uint64_t cache_generation_ = 0;
-  std::string_view cache_prefix_, cache_uri_;
   XmlStartTag tag_;
-  std::string scratch_;
-  std::vector<RawAttribute> raw_;
-  std::vector<AttributeKey> keys_;
+  std::vector<std::uint32_t> keys_;
   struct NameCacheEntry {
-    std::string_view written;
+    const char* data = nullptr;
+    std::uint32_t length = 0;
+    bool attribute = false;
     std::uint64_t generation = ~std::uint64_t{0};
     std::uint32_t name = 0;
   };
-  std::array<NameCacheEntry, 64> name_cache_{};
+  std::array<NameCacheEntry, 256> name_cache_{};
 };
 
 std::expected<XmlDocument, XmlParseError> parse_xml_tree(std::string_view text, XmlParseOptions options) {
   return XmlDocument::Builder(text, options).run();
-}
-
-// ---- copies -------------------------------------------------------------------
-
-XmlDocument::XmlDocument(const XmlDocument& other)
-    : text_(other.text_), root_(other.root_), nodes_(other.nodes_), names_(other.names_),
-      attributes_(other.attributes_), declarations_(other.declarations_), strings_size_(other.strings_size_) {
-  if (other.strings_) {
-    strings_ = std::make_unique_for_overwrite<char[]>(text_.size());
-    std::memcpy(strings_.get(), other.strings_.get(), strings_size_);
-    rebase_strings(other.strings_.get());
-  }
-}
-
-XmlDocument& XmlDocument::operator=(const XmlDocument& other) {
-  if (this != &other) *this = XmlDocument(other);
-  return *this;
-}
-
-// Points views that went into another document's string buffer at this one's.
-void XmlDocument::rebase_strings(const char* old_base) {
-  auto fix = [&](std::string_view& view) {
-    if (view.empty()) return;
-    if (std::less<const char*>()(view.data(), old_base) ||
-        !std::less<const char*>()(view.data(), old_base + strings_size_))
-      return;
-    view = {strings_.get() + (view.data() - old_base), view.size()};
-  };
-  for (Name& name : names_) fix(name.namespace_uri);
-  for (XmlAttribute& attribute : attributes_) {
-    fix(attribute.value);
-    fix(attribute.namespace_uri);
-  }
-  for (XmlNamespaceBinding& binding : declarations_) fix(binding.uri);
 }
 
 // ---- accessors -----------------------------------------------------------------
@@ -577,6 +602,25 @@ const XmlDocument::Node* XmlDocument::element_at(NodeId node) const {
   return n && n->kind == NodeKind::Element ? n : nullptr;
 }
 
+std::string_view XmlDocument::local_of(const Name& name) const {
+  return slice(name.start + (name.prefix_length ? name.prefix_length + 1 : 0), name.local_length);
+}
+
+XmlAttribute XmlDocument::attribute_at(std::uint32_t index) const {
+  const Attribute& record = attributes_[index];
+  const Name& name = names_[record.name];
+  XmlAttribute out;
+  out.prefix = prefix_of(name);
+  out.local = local_of(name);
+  out.namespace_uri = uri(name.namespace_id);
+  out.value = record.decoded == kPlain
+                  ? slice(record.value_start, record.value_end - record.value_start)
+                  : std::string_view(strings_).substr(record.decoded, record.decoded_length);
+  out.value_range = {record.value_start, record.value_end};
+  out.range = {attribute_name_start(text_, record.value_start, name), record.value_end + std::size_t{1}};
+  return out;
+}
+
 NodeKind XmlDocument::kind(NodeId node) const {
   const Node* n = node_at(node);
   return n ? n->kind : NodeKind::Document;
@@ -584,71 +628,93 @@ NodeKind XmlDocument::kind(NodeId node) const {
 
 bool XmlDocument::is_cdata(NodeId node) const {
   const Node* n = node_at(node);
-  return n && n->cdata;
+  return n && (n->flags & kCData);
 }
 
 std::string_view XmlDocument::local_name(NodeId element) const {
   const Node* n = node_at(element);
-  if (!n || (n->kind != NodeKind::Element && n->kind != NodeKind::ProcessingInstruction)) return {};
-  return names_[n->name].local;
+  if (!n) return {};
+  if (n->kind == NodeKind::Element) return local_of(names_[n->a]);
+  if (n->kind != NodeKind::ProcessingInstruction) return {};
+  // The target runs to the first whitespace of the content.
+  std::string_view content = slice(n->inner_start, n->inner_end - n->inner_start);
+  std::size_t end = 0;
+  while (end < content.size() && !is_xml_space(content[end])) ++end;
+  return content.substr(0, end);
 }
 
 std::string_view XmlDocument::prefix(NodeId element) const {
   const Node* n = element_at(element);
-  return n ? names_[n->name].prefix : std::string_view{};
+  return n ? prefix_of(names_[n->a]) : std::string_view{};
 }
 
 std::string_view XmlDocument::namespace_uri(NodeId element) const {
   const Node* n = element_at(element);
-  return n ? names_[n->name].namespace_uri : std::string_view{};
+  return n ? uri(names_[n->a].namespace_id) : std::string_view{};
 }
 
-bool XmlDocument::has_name(NodeId element, std::string_view uri, std::string_view local) const {
+bool XmlDocument::has_name(NodeId element, std::string_view namespace_uri, std::string_view local) const {
   const Node* n = element_at(element);
   if (!n) return false;
-  const Name& name = names_[n->name];
-  return name.local == local && name.namespace_uri == uri;
+  const Name& name = names_[n->a];
+  return name.local_length == local.size() && local_of(name) == local && uri(name.namespace_id) == namespace_uri;
 }
 
-std::span<const XmlAttribute> XmlDocument::attributes(NodeId element) const {
+XmlAttributeList XmlDocument::attributes(NodeId element) const {
   const Node* n = element_at(element);
   if (!n) return {};
-  return std::span<const XmlAttribute>(attributes_).subspan(n->attributes_begin, n->attributes_end - n->attributes_begin);
+  return XmlAttributeList(this, n->b, n->attributes_end);
 }
 
-const XmlAttribute* XmlDocument::find_attribute(NodeId element, std::string_view uri, std::string_view local) const {
-  for (const XmlAttribute& a : attributes(element))
-    if (a.local == local && a.namespace_uri == uri) return &a;
-  return nullptr;
+std::optional<XmlAttribute> XmlDocument::find_attribute(NodeId element, std::string_view namespace_uri,
+                                                        std::string_view local) const {
+  const Node* n = element_at(element);
+  if (!n) return std::nullopt;
+  for (std::uint32_t i = n->b; i < n->attributes_end; ++i) {
+    const Name& name = names_[attributes_[i].name];
+    if (name.local_length == local.size() && local_of(name) == local && uri(name.namespace_id) == namespace_uri)
+      return attribute_at(i);
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string_view> XmlDocument::attribute(NodeId element, std::string_view local) const {
   return attribute(element, {}, local);
 }
 
-std::optional<std::string_view> XmlDocument::attribute(NodeId element, std::string_view uri,
+std::optional<std::string_view> XmlDocument::attribute(NodeId element, std::string_view namespace_uri,
                                                        std::string_view local) const {
-  const XmlAttribute* a = find_attribute(element, uri, local);
-  if (!a) return std::nullopt;
-  return a->value;
+  auto found = find_attribute(element, namespace_uri, local);
+  if (!found) return std::nullopt;
+  return found->value;
 }
 
-std::span<const XmlNamespaceBinding> XmlDocument::declared_namespaces(NodeId element) const {
-  const Node* n = element_at(element);
-  if (!n) return {};
-  return std::span<const XmlNamespaceBinding>(declarations_)
-      .subspan(n->declarations_begin, n->declarations_end - n->declarations_begin);
+std::span<const XmlDocument::Declaration> XmlDocument::declarations_of(NodeId element) const {
+  auto first = std::lower_bound(declarations_.begin(), declarations_.end(), element,
+                                [](const Declaration& d, NodeId id) { return d.element < id; });
+  auto last = first;
+  while (last != declarations_.end() && last->element == element) ++last;
+  return {first, last};
+}
+
+std::vector<XmlNamespaceBinding> XmlDocument::declared_namespaces(NodeId element) const {
+  std::vector<XmlNamespaceBinding> result;
+  if (!element_at(element)) return result;
+  for (const Declaration& d : declarations_of(element))
+    result.push_back({slice(d.prefix_start, d.prefix_length), uri(d.namespace_id)});
+  return result;
 }
 
 std::vector<XmlNamespaceBinding> XmlDocument::namespaces_in_scope(NodeId element) const {
   // Innermost first, skipping prefixes already seen, then reversed.
   std::vector<XmlNamespaceBinding> result;
   for (NodeId at = element; element_at(at); at = nodes_[at].parent) {
-    auto declared = declared_namespaces(at);
+    auto declared = declarations_of(at);
     for (auto it = declared.rbegin(); it != declared.rend(); ++it) {
+      std::string_view prefix = slice(it->prefix_start, it->prefix_length);
       bool seen = std::any_of(result.begin(), result.end(),
-                              [&](const XmlNamespaceBinding& b) { return b.prefix == it->prefix; });
-      if (!seen) result.push_back(*it);
+                              [&](const XmlNamespaceBinding& b) { return b.prefix == prefix; });
+      if (!seen) result.push_back({prefix, uri(it->namespace_id)});
     }
   }
   std::reverse(result.begin(), result.end());
@@ -659,11 +725,11 @@ std::optional<std::string_view> XmlDocument::lookup_namespace(NodeId element, st
   if (!element_at(element)) return std::nullopt;
   if (prefix == "xml") return kXmlNamespaceUri;
   for (NodeId at = element; element_at(at); at = nodes_[at].parent) {
-    auto declared = declared_namespaces(at);
+    auto declared = declarations_of(at);
     for (auto it = declared.rbegin(); it != declared.rend(); ++it) {
-      if (it->prefix != prefix) continue;
-      if (it->uri.empty()) return std::nullopt;
-      return it->uri;
+      if (slice(it->prefix_start, it->prefix_length) != prefix) continue;
+      if (it->namespace_id == 0) return std::nullopt;
+      return uri(it->namespace_id);
     }
   }
   return std::nullopt;
@@ -676,17 +742,18 @@ NodeId XmlDocument::parent(NodeId node) const {
 
 NodeId XmlDocument::first_child(NodeId node) const {
   const Node* n = node_at(node);
-  return n ? n->first_child : kNoNode;
+  return n && n->subtree_end > node + 1 ? node + 1 : kNoNode;
 }
 
 NodeId XmlDocument::next_sibling(NodeId node) const {
   const Node* n = node_at(node);
-  return n ? n->next_sibling : kNoNode;
+  if (!n || n->parent == kNoNode) return kNoNode;
+  return n->subtree_end < nodes_[n->parent].subtree_end ? n->subtree_end : kNoNode;
 }
 
 std::vector<NodeId> XmlDocument::children(NodeId node) const {
   std::vector<NodeId> result;
-  for (NodeId child = first_child(node); child != kNoNode; child = nodes_[child].next_sibling) result.push_back(child);
+  for (NodeId child = first_child(node); child != kNoNode; child = next_sibling(child)) result.push_back(child);
   return result;
 }
 
@@ -730,8 +797,8 @@ std::string_view XmlDocument::text(NodeId node) const {
     case NodeKind::Text:
     case NodeKind::Comment:
     case NodeKind::ProcessingInstruction:
-      if (n->value_in_strings) return {strings_.get() + n->value_offset, n->value_length};
-      return text_.substr(n->value_offset, n->value_length);
+      if (n->flags & kValueInStrings) return std::string_view(strings_).substr(n->b, n->a);
+      return slice(n->b, n->a);
     case NodeKind::Document: return {};
   }
   return {};
@@ -739,8 +806,8 @@ std::string_view XmlDocument::text(NodeId node) const {
 
 std::optional<std::string_view> XmlDocument::element_text(NodeId element) const {
   const Node* n = element_at(element);
-  if (!n || n->first_child == kNoNode || nodes_[n->first_child].kind != NodeKind::Text) return std::nullopt;
-  return text(n->first_child);
+  if (!n || n->subtree_end <= element + 1 || nodes_[element + 1].kind != NodeKind::Text) return std::nullopt;
+  return text(element + 1);
 }
 
 }  // namespace platform::xml

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -49,7 +50,8 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
     state ^= state << 5;
     return state;
   };
-  const char alphabet[] = {'a', 'a', '>', '"', '\'', ';', '<', '&', '\r', '\t', '\x01', '\x1F', ' ', '\xEF', '\xC3'};
+  const char alphabet[] = {'a', 'a', '>', '"', '\'', ';', '<', '&', '\r', '\t', '\x01', '\x1F', ' ', '\xEF', '\xC3',
+                           'Z', '@', '[', '`', '{', '/', ':', '0', '9', '-', '.', '_', '\x80', '\xFF', '='};
   for (int round = 0; round < 3000; ++round) {
     std::string s(next() % 70, 'a');
     // Sparse delimiters in some rounds, dense in others.
@@ -68,6 +70,32 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
       ASSERT_EQ(find_value_stop(s.data(), from, s.size()), naive_value_stop(s, from, false));
       ASSERT_EQ(find_value_stop<true>(s.data(), from, s.size()), naive_value_stop(s, from, true));
     }
+  }
+}
+
+TEST(ByteScan, SameTextAtEveryLengthAndDifferencePosition) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::string a(n, 'x');
+    EXPECT_TRUE(same_text(a.data(), std::string(a).data(), n));
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string b = a;
+      b[at] = 'y';
+      EXPECT_FALSE(same_text(a.data(), b.data(), n)) << n << " @" << at;
+    }
+  }
+}
+
+TEST(ByteScan, CountsTwoBytesAcrossLongRuns) {
+  // Long enough for the byte lanes to be folded several times.
+  std::string s;
+  for (int i = 0; i < 20000; ++i) s += i % 7 == 0 ? "<a b='1'>" : "text";
+  for (std::size_t length : {std::size_t{0}, std::size_t{15}, std::size_t{4081}, s.size()}) {
+    SCOPED_TRACE(length);
+    std::size_t angles = 1, equals = 1;
+    count_bytes(s.data(), length, '<', '=', angles, equals);
+    const std::string prefix = s.substr(0, length);
+    EXPECT_EQ(angles, static_cast<std::size_t>(std::count(prefix.begin(), prefix.end(), '<')));
+    EXPECT_EQ(equals, static_cast<std::size_t>(std::count(prefix.begin(), prefix.end(), '=')));
   }
 }
 

@@ -128,8 +128,8 @@ TEST(XmlTree, AttributeRangesAndValues) {
        }) {
     SCOPED_TRACE(c.text);
     XmlDocument doc = parse_ok(c.text);
-    const XmlAttribute* a = doc.find_attribute(doc.root_element(), "", c.local);
-    ASSERT_NE(a, nullptr);
+    auto a = doc.find_attribute(doc.root_element(), "", c.local);
+    ASSERT_TRUE(a);
     EXPECT_EQ(slice(doc, a->range), c.range);
     EXPECT_EQ(slice(doc, a->value_range), c.value_range);
     EXPECT_EQ(a->value, c.value);
@@ -255,6 +255,39 @@ TEST(XmlTree, ResolvesNamespaces) {
   NodeId t = find(doc, "t");
   EXPECT_EQ(doc.namespace_uri(t), "urn:other");
   EXPECT_EQ(doc.namespace_uri(find(doc, "body")), W);
+}
+
+TEST(XmlTree, RedeclaredPrefixesComeBackWhenTheirScopeCloses) {
+  XmlDocument doc = parse_ok(
+      "<a xmlns:p='u1' xmlns='d1'><b xmlns:p='u2' xmlns=''><p:c/><e/></b><p:d/><f/></a>");
+  EXPECT_EQ(doc.namespace_uri(find(doc, "c")), "u2");
+  EXPECT_EQ(doc.namespace_uri(find(doc, "e")), "");
+  EXPECT_EQ(doc.namespace_uri(find(doc, "d")), "u1");
+  EXPECT_EQ(doc.namespace_uri(find(doc, "f")), "d1");
+
+  // Every level rebinds the prefix; the innermost binding wins, and each
+  // level's own element still sees its own.
+  constexpr int kLevels = 2000;
+  std::string text;
+  for (int i = 0; i < kLevels; ++i) text += "<p:e xmlns:p='u" + std::to_string(i) + "' p:v='" + std::to_string(i) + "'>";
+  for (int i = 0; i < kLevels; ++i) text += "</p:e>";
+  XmlDocument deep = parse_ok(text);
+  for (NodeId id = 1; id <= kLevels; id += 499) {
+    const std::string level = std::to_string(id - 1);
+    EXPECT_EQ(deep.namespace_uri(id), "u" + level);
+    EXPECT_EQ(deep.attribute(id, "u" + level, "v"), level);
+  }
+}
+
+TEST(XmlTree, RepeatedNamesKeepTheirOwnRanges) {
+  // Names are shared between elements and attributes written alike; each
+  // attribute's range is still its own.
+  std::string_view text = "<r><a x='1' y=\"2\"/><a  x = '3'\n y='4'/></r>";
+  XmlDocument doc = parse_ok(text);
+  std::vector<std::string> seen;
+  for (NodeId a = doc.first_child(doc.root_element()); a != kNoNode; a = doc.next_sibling(a))
+    for (const XmlAttribute& attribute : doc.attributes(a)) seen.emplace_back(slice(doc, attribute.range));
+  EXPECT_EQ(seen, (std::vector<std::string>{"x='1'", "y=\"2\"", "x = '3'", "y='4'"}));
 }
 
 TEST(XmlTree, ListsDeclarationsAndScope) {

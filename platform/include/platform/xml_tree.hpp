@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +29,8 @@ enum class NodeKind : std::uint8_t { Document, Element, Text, Comment, Processin
 using NodeId = std::uint32_t;
 inline constexpr NodeId kNoNode = 0xFFFFFFFFu;
 
+// An attribute as the accessors hand it out: views of the source text or of
+// the document's decoded strings, valid as long as both live.
 struct XmlAttribute {
   std::string_view prefix;         // empty when unprefixed
   std::string_view local;
@@ -60,16 +61,57 @@ struct XmlParseError {
   std::string describe() const;
 };
 
+class XmlDocument;
+
+// The attributes of one element in source order, each made into an
+// XmlAttribute when read.
+class XmlAttributeList {
+ public:
+  class iterator {
+   public:
+    using value_type = XmlAttribute;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    XmlAttribute operator*() const;
+    iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const iterator&) const = default;
+
+   private:
+    friend class XmlAttributeList;
+    iterator(const XmlDocument* doc, std::uint32_t index) : doc_(doc), index_(index) {}
+    const XmlDocument* doc_ = nullptr;
+    std::uint32_t index_ = 0;
+  };
+
+  XmlAttributeList() = default;
+  std::size_t size() const { return end_ - begin_; }
+  bool empty() const { return begin_ == end_; }
+  XmlAttribute operator[](std::size_t i) const;
+  iterator begin() const { return {doc_, begin_}; }
+  iterator end() const { return {doc_, end_}; }
+
+ private:
+  friend class XmlDocument;
+  XmlAttributeList(const XmlDocument* doc, std::uint32_t begin, std::uint32_t end)
+      : doc_(doc), begin_(begin), end_(end) {}
+  const XmlDocument* doc_ = nullptr;
+  std::uint32_t begin_ = 0, end_ = 0;
+};
+
 // Node ids outside the tree (kNoNode included) read as an empty node: no
-// name, no children, empty ranges, and kind() Document.
+// name, no children, empty ranges, and kind() Document. Records are compact
+// (offsets, not views; names and namespaces interned), so a tree costs a few
+// dozen bytes per node; the views are made by the accessors.
 class XmlDocument {
  public:
-  XmlDocument() = default;
-  XmlDocument(const XmlDocument& other);
-  XmlDocument& operator=(const XmlDocument& other);
-  XmlDocument(XmlDocument&&) noexcept = default;
-  XmlDocument& operator=(XmlDocument&&) noexcept = default;
-
   std::string_view source_text() const { return text_; }
 
   NodeId document() const { return 0; }
@@ -77,7 +119,7 @@ class XmlDocument {
   NodeId root_element() const { return root_; }
 
   NodeKind kind(NodeId node) const;
-  bool is_element(NodeId node) const { return node < nodes_.size() && kind(node) == NodeKind::Element; }
+  bool is_element(NodeId node) const { return node < nodes_.size() && nodes_[node].kind == NodeKind::Element; }
   // Text nodes that were written as CDATA sections.
   bool is_cdata(NodeId node) const;
   // Elements: the local name; processing instructions: the target.
@@ -87,14 +129,15 @@ class XmlDocument {
   bool has_name(NodeId element, std::string_view namespace_uri, std::string_view local) const;
 
   // Attributes in source order; namespace declarations are not attributes.
-  std::span<const XmlAttribute> attributes(NodeId element) const;
+  XmlAttributeList attributes(NodeId element) const;
   // The attribute without namespace of that local name.
   std::optional<std::string_view> attribute(NodeId element, std::string_view local) const;
   std::optional<std::string_view> attribute(NodeId element, std::string_view namespace_uri,
                                             std::string_view local) const;
-  const XmlAttribute* find_attribute(NodeId element, std::string_view namespace_uri, std::string_view local) const;
+  std::optional<XmlAttribute> find_attribute(NodeId element, std::string_view namespace_uri,
+                                             std::string_view local) const;
   // Namespace declarations made on this element itself, in source order.
-  std::span<const XmlNamespaceBinding> declared_namespaces(NodeId element) const;
+  std::vector<XmlNamespaceBinding> declared_namespaces(NodeId element) const;
   // Every declaration in scope at the element, outermost element first and
   // each element's declarations in source order; a prefix redeclared further
   // in appears once, with the innermost URI. The predeclared xml prefix is not
@@ -140,45 +183,72 @@ class XmlDocument {
 
  private:
   friend std::expected<XmlDocument, XmlParseError> parse_xml_tree(std::string_view, XmlParseOptions);
+  friend class XmlAttributeList;
   class Builder;
 
-  // Offsets are 32-bit: texts of 4 GiB and more are refused.
+  // Offsets are 32-bit: texts of 4 GiB and more are refused. The first and
+  // next children follow from document order: a node's first child is the
+  // next id, its next sibling its subtree end.
   struct Node {
-    NodeKind kind = NodeKind::Document;
-    bool cdata = false;
-    bool value_in_strings = false;  // value lives in strings_, else in text_
-    NodeId parent = kNoNode, first_child = kNoNode, next_sibling = kNoNode, subtree_end = 0;
-    std::uint32_t name = 0;  // elements and processing instructions: index into names_
-    std::uint32_t attributes_begin = 0, attributes_end = 0;
-    std::uint32_t declarations_begin = 0, declarations_end = 0;
+    NodeId parent = kNoNode;
+    NodeId subtree_end = 0;
     // The node runs over [start, end); elements have their start tag over
     // [start, inner_start) and their end tag over [inner_end, end), other
     // nodes their content between the delimiters over [inner_start, inner_end).
-    std::uint32_t start = 0, inner_start = 0, inner_end = 0, end = 0;
-    std::uint32_t value_offset = 0, value_length = 0;  // decoded text
+    std::uint32_t start = 0, end = 0, inner_start = 0, inner_end = 0;
+    // Elements: the name and the attributes [a, b). Other nodes: the
+    // decoded value, a bytes from b, in the strings or the text.
+    std::uint32_t a = 0, b = 0;
+    std::uint32_t attributes_end = 0;
+    NodeKind kind = NodeKind::Document;
+    std::uint8_t flags = 0;
   };
-  // Shared by all elements of the same qualified name and scope.
+  static constexpr std::uint8_t kCData = 1, kValueInStrings = 2;
+
+  // Shared by all elements or attributes of the same written name in the
+  // same scope; the name is a slice of the text.
   struct Name {
-    std::string_view prefix, local, namespace_uri;
+    std::uint32_t start = 0;         // the qualified name's first byte
+    std::uint32_t prefix_length = 0;  // 0 when unprefixed; the local name follows the colon
+    std::uint32_t local_length = 0;
+    std::uint32_t namespace_id = 0;   // into namespaces_; 0 for no namespace
+  };
+  struct Attribute {
+    std::uint32_t name = 0;
+    std::uint32_t value_start = 0, value_end = 0;  // as written, between the quotes
+    std::uint32_t decoded = kPlain;                // into strings_, or kPlain: the value as written
+    std::uint32_t decoded_length = 0;
+  };
+  static constexpr std::uint32_t kPlain = 0xFFFFFFFFu;
+  struct Declaration {
+    NodeId element = 0;
+    std::uint32_t prefix_start = 0, prefix_length = 0;  // length 0 for the default namespace
+    std::uint32_t namespace_id = 0;
   };
 
   const Node* node_at(NodeId node) const { return node < nodes_.size() ? &nodes_[node] : nullptr; }
   const Node* element_at(NodeId node) const;
-  void rebase_strings(const char* old_base);
+  std::string_view slice(std::uint32_t start, std::uint32_t length) const { return text_.substr(start, length); }
+  std::string_view local_of(const Name& name) const;
+  std::string_view prefix_of(const Name& name) const { return slice(name.start, name.prefix_length); }
+  std::string_view uri(std::uint32_t namespace_id) const { return namespaces_[namespace_id]; }
+  XmlAttribute attribute_at(std::uint32_t index) const;
+  std::span<const Declaration> declarations_of(NodeId element) const;
 
   std::string_view text_;
   NodeId root_ = kNoNode;
   std::vector<Node> nodes_;
   std::vector<Name> names_;
-  std::vector<XmlAttribute> attributes_;
-  std::vector<XmlNamespaceBinding> declarations_;
-  // Decoded text, attribute values and namespace URIs. Decoding never makes a
-  // value longer than its source, so one buffer of the text's size is
-  // allocated once and never moves: views into it stay valid, also across
-  // moves of the document.
-  std::unique_ptr<char[]> strings_;
-  std::size_t strings_size_ = 0;
+  std::vector<Attribute> attributes_;
+  std::vector<Declaration> declarations_;  // ascending by element
+  std::vector<std::string> namespaces_;    // [0] is "", no namespace
+  std::string strings_;                    // decoded values
 };
+
+inline XmlAttribute XmlAttributeList::iterator::operator*() const { return doc_->attribute_at(index_); }
+inline XmlAttribute XmlAttributeList::operator[](std::size_t i) const {
+  return doc_->attribute_at(begin_ + static_cast<std::uint32_t>(i));
+}
 
 // Parses the whole text. Refuses document type declarations (unless
 // options.allow_dtd, which skips them), references other than character
