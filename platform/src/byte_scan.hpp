@@ -210,4 +210,33 @@ inline void count_bytes(const char* p, std::size_t n, char a, char b, std::size_
   count_b = cb;
 }
 
+// Bit i set when byte i of the sixteen at p is an ASCII letter, digit, '-',
+// '.' or '_' (the name characters that need no decoding, colon aside). All
+// sixteen bytes must be readable.
+inline unsigned name_part_mask(const char* p) {
+#if defined(__SSE2__)
+  // Signed compares: bytes from 0x80 up are negative, so never in a range.
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20));
+  const __m128i letter =
+      _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
+  const __m128i digit =
+      _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), x));
+  // '-' and '.' are 0x2D and 0x2E; '_' is 0x5F.
+  const __m128i punct = _mm_or_si128(
+      _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x2C)), _mm_cmpgt_epi8(_mm_set1_epi8(0x2F), x)),
+      _mm_cmpeq_epi8(x, _mm_set1_epi8('_')));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), punct)));
+#else
+  unsigned mask = 0;
+  for (int i = 0; i < 16; ++i) {
+    const char c = p[i];
+    const char lower = static_cast<char>(c | 0x20);
+    if ((lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_')
+      mask |= 1u << i;
+  }
+  return mask;
+#endif
+}
+
 }  // namespace platform::scan

@@ -95,6 +95,16 @@ constexpr ByteTable kNameStart = make_table([](unsigned char b) { return b < 0x8
 constexpr ByteTable kNameChar = make_table([](unsigned char b) { return b < 0x80 && ascii_name_char(b); });
 // ASCII name characters other than ':', for the common names that need no decoding.
 constexpr ByteTable kNamePart = make_table([](unsigned char b) { return b < 0x80 && b != ':' && ascii_name_char(b); });
+// Name start characters other than ':'.
+constexpr ByteTable kNamePartStart = make_table([](unsigned char b) { return kNamePart[b] && kNameStart[b]; });
+
+// End of the run of kNamePart bytes from `i`, four bytes at a time while
+// they last: names are short, so the loop is mostly its exit test.
+inline std::size_t skip_name_part(const unsigned char* p, std::size_t i, std::size_t n) {
+  while (i + 4 <= n && (kNamePart[p[i]] & kNamePart[p[i + 1]] & kNamePart[p[i + 2]] & kNamePart[p[i + 3]])) i += 4;
+  while (i < n && kNamePart[p[i]]) ++i;
+  return i;
+}
 
 // Bytes after which an attribute value can no longer be taken as written.
 // Under XML 1.0 every non-ASCII character of valid UTF-8 is allowed except
@@ -154,13 +164,30 @@ std::size_t skip_space(std::string_view s, std::size_t pos) {
 // anything unusual goes to the full check.
 inline std::size_t scan_ascii_name(const unsigned char* p, std::size_t from, std::size_t n, std::size_t& colon) {
   colon = std::string_view::npos;
-  if (!kNameStart[p[from]] || !kNamePart[p[from]]) return from;
-  std::size_t i = from + 1;
-  while (i < n && kNamePart[p[i]]) ++i;
+  if (!kNamePartStart[p[from]]) return from;
+  std::size_t i;
+  if (from + 16 <= n) {
+    // Both parts of a short name end within one classified block.
+    const unsigned mask = scan::name_part_mask(reinterpret_cast<const char*>(p + from));
+    const auto run = static_cast<unsigned>(__builtin_ctz(~mask));
+    if (run < 16) {
+      if (p[from + run] != ':') return from + run;
+      if (run < 15) {
+        const auto local = static_cast<unsigned>(__builtin_ctz(~(mask >> (run + 1))));
+        if (run + 1 + local < 16) {
+          if (local == 0 || p[from + run + 1 + local] == ':') return from;
+          colon = from + run;
+          return from + run + 1 + local;
+        }
+      }
+    }
+  }
+  // A name that runs past the block, or near the end of the text.
+  i = skip_name_part(p, from + 1, n);
   if (i < n && p[i] == ':') {
     colon = i;
     const std::size_t local = ++i;
-    while (i < n && kNamePart[p[i]]) ++i;
+    i = skip_name_part(p, i, n);
     if (i == local || (i < n && p[i] == ':')) return from;
   }
   return i;
@@ -203,13 +230,12 @@ std::expected<XmlQualifiedName, XmlLexicalError> parse_xml_qualified_name(std::s
   // by one table walk; anything else takes the character walk below.
   const auto* p = reinterpret_cast<const unsigned char*>(name.data());
   const std::size_t n = name.size();
-  if (n - 1 <= name_limit && kNamePart[p[0]] && kNameStart[p[0]]) {
-    std::size_t i = 1;
-    while (i < n && kNamePart[p[i]]) ++i;
+  if (n - 1 <= name_limit && kNamePartStart[p[0]]) {
+    std::size_t i = skip_name_part(p, 1, n);
     if (i == n) return XmlQualifiedName{{}, name};
     if (p[i] == ':' && i + 1 < n) {
       const std::size_t colon = i++;
-      while (i < n && kNamePart[p[i]]) ++i;
+      i = skip_name_part(p, i, n);
       if (i == n) return XmlQualifiedName{name.substr(0, colon), name.substr(colon + 1)};
     }
   }
@@ -376,7 +402,6 @@ std::expected<void, XmlLexicalError> parse_xml_start_tag(std::string_view tag, b
                                                          std::size_t kept_attributes, XmlLineEnds line_ends) {
   out.attributes.clear();
   out.storage_.clear();
-  if (out.storage_.capacity() < tag.size()) out.storage_.reserve(tag.size());
   const std::uint64_t value_limit = std::max(name_limit, text_limit);
   const auto* p = reinterpret_cast<const unsigned char*>(tag.data());
   const std::size_t n = tag.size();
@@ -387,12 +412,13 @@ std::expected<void, XmlLexicalError> parse_xml_start_tag(std::string_view tag, b
   std::size_t colon;
   std::size_t pos = n == 0 ? 0 : scan_ascii_name(p, 0, n, colon);
   if (pos != 0 && (pos == n || is_space(tag[pos])) && pos - 1 <= name_limit) {
+    const char* t = tag.data();
     if (colon == std::string_view::npos) {
       out.name.prefix = {};
-      out.name.local = tag.substr(0, pos);
+      out.name.local = {t, pos};
     } else {
-      out.name.prefix = tag.substr(0, colon);
-      out.name.local = tag.substr(colon + 1, pos - colon - 1);
+      out.name.prefix = {t, colon};
+      out.name.local = {t + colon + 1, pos - colon - 1};
     }
   } else {
     pos = 0;
@@ -415,11 +441,12 @@ std::expected<void, XmlLexicalError> parse_xml_start_tag(std::string_view tag, b
     std::string_view local;
     if (std::size_t end = scan_ascii_name(p, pos, n, colon);
         end != pos && end < n && (p[end] == '=' || is_space(tag[end])) && end - pos - 1 <= name_limit) {
+      const char* t = tag.data();
       if (colon != std::string_view::npos) {
-        prefix = tag.substr(pos, colon - pos);
-        local = tag.substr(colon + 1, end - colon - 1);
+        prefix = {t + pos, colon - pos};
+        local = {t + colon + 1, end - colon - 1};
       } else {
-        local = tag.substr(pos, end - pos);
+        local = {t + pos, end - pos};
       }
       pos = end;
     } else {
@@ -455,10 +482,13 @@ std::expected<void, XmlLexicalError> parse_xml_start_tag(std::string_view tag, b
 
     const bool declaration = prefix.empty() ? local == "xmlns" : prefix == "xmlns";
     const bool keep = declaration || kept < kept_attributes;
-    std::string_view raw = tag.substr(pos, close - pos);
+    const std::string_view raw(tag.data() + pos, close - pos);
     std::string_view value = raw;
     if (!plain || raw.size() > value_limit) {
       // Values not kept are still decoded (for their errors), then dropped.
+      // Decoding never lengthens a value, so storage reserved to the tag's
+      // size never moves the values decoded before.
+      if (out.storage_.capacity() < tag.size()) out.storage_.reserve(tag.size());
       const std::size_t mark = out.storage_.size();
       if (auto decoded = decode_xml_attribute_value(raw, xml11, value_limit, out.storage_, line_ends); !decoded)
         return shifted(std::move(decoded.error()), pos);

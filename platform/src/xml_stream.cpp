@@ -150,10 +150,10 @@ std::optional<std::string_view> optional_prefix(std::string_view prefix) {
 std::expected<void, std::string> prescan_xml_structure(std::string_view text, const XmlLimits& limits) {
   XmlLexer lexer(text);
   std::uint64_t depth = 0;
+  LexEvent event;
   for (;;) {
-    auto event = lexer.next();
-    if (!event) return std::unexpected(std::move(event.error()));
-    switch (event->kind) {
+    if (!lexer.advance(event)) return std::unexpected(lexer.error());
+    switch (event.kind) {
       case LexKind::StartTag:
         if (++depth > limits.max_xml_depth) return fail("XML depth limit exceeded");
         break;
@@ -304,13 +304,15 @@ const std::string* EventPass::lookup(const XmlNamespaceScope* scope, std::string
 }
 
 std::expected<XmlStreamSummary, std::string> EventPass::run() {
-  XmlLexer lexer(text_, {.check_end_names = false});  // the structure pass has matched every end tag
+  // The structure pass has matched every end tag and closed every reference.
+  XmlLexer lexer(text_, {.check_end_names = false, .check_references = false});
   bom_ = lexer.bom_length();
   bool pending = false;
   std::size_t pending_start = 0;
+  LexEvent current;
+  LexEvent* event = &current;
   for (;;) {
-    auto event = lexer.next();
-    if (!event) return std::unexpected(std::move(event.error()));
+    if (!lexer.advance(current)) return std::unexpected(lexer.error());
     if (event->kind == LexKind::Text) {
       if (!pending) pending_start = event->start;
       pending = true;

@@ -190,10 +190,9 @@ class XmlDocument::Builder {
     open_.push_back({0, 0});
     std::size_t last_end = lexer_.bom_length();
     bool first_event = true;
+    LexEvent e;
     for (;;) {
-      auto event = lexer_.next();
-      if (!event) return fault(std::move(event.error()), last_end);
-      const LexEvent& e = *event;
+      if (!lexer_.advance(e)) return fault(lexer_.error(), last_end);
       if (e.kind == LexKind::Eof) break;
       Status status;
       switch (e.kind) {

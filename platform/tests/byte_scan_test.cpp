@@ -40,6 +40,17 @@ std::size_t naive_value_stop(const std::string& s, std::size_t from, bool stop_a
   return s.size();
 }
 
+unsigned naive_name_part_mask(const std::string& s, std::size_t from) {
+  unsigned mask = 0;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const char c = s[from + i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_')
+      mask |= 1u << i;
+  }
+  return mask;
+}
+
 // Every string over a small alphabet rich in delimiters, at lengths that cross
 // the sixteen-byte blocks, from every start offset.
 TEST(ByteScan, AgreesWithAPlainLoop) {
@@ -51,7 +62,7 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
     return state;
   };
   const char alphabet[] = {'a', 'a', '>', '"', '\'', ';', '<', '&', '\r', '\t', '\x01', '\x1F', ' ', '\xEF', '\xC3',
-                           'Z', '@', '[', '`', '{', '/', ':', '0', '9', '-', '.', '_', '\x80', '\xFF', '='};
+                           'Z', '@', '[', '`', '{', '/', ':', '0', '9', '-', '.', '_', ',', '\x80', '\xFF', '='};
   for (int round = 0; round < 3000; ++round) {
     std::string s(next() % 70, 'a');
     // Sparse delimiters in some rounds, dense in others.
@@ -69,6 +80,9 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
       ASSERT_EQ(find_byte(s.data(), from, s.size(), '>'), naive_find_first_of(s, from, '>', '>', '>'));
       ASSERT_EQ(find_value_stop(s.data(), from, s.size()), naive_value_stop(s, from, false));
       ASSERT_EQ(find_value_stop<true>(s.data(), from, s.size()), naive_value_stop(s, from, true));
+      if (from + 16 <= s.size()) {
+        ASSERT_EQ(name_part_mask(s.data() + from), naive_name_part_mask(s, from));
+      }
     }
   }
 }

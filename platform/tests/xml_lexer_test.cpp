@@ -70,6 +70,27 @@ TEST(XmlLexer, EndNameChecksCanBeTurnedOff) {
   EXPECT_EQ(lex_all("<a></b>", {.check_end_names = false}), "SeZ");
 }
 
+TEST(XmlLexer, ReferenceChecksCanBeTurnedOff) {
+  // The text still ends at the next '<', however its references look.
+  XmlLexer lexer("<a>x &amp y &</a>", {.check_references = false});
+  LexEvent event;
+  ASSERT_TRUE(lexer.advance(event));
+  ASSERT_TRUE(lexer.advance(event));
+  EXPECT_EQ(event.kind, LexKind::Text);
+  EXPECT_EQ(lexer.content(event), "x &amp y &");
+  ASSERT_TRUE(lexer.advance(event));
+  EXPECT_EQ(event.kind, LexKind::EndTag);
+}
+
+TEST(XmlLexer, AdvanceReportsTheSameErrorsAsNext) {
+  XmlLexer lexer("<a><b></a>");
+  LexEvent event;
+  ASSERT_TRUE(lexer.advance(event));
+  ASSERT_TRUE(lexer.advance(event));
+  EXPECT_FALSE(lexer.advance(event));
+  EXPECT_EQ(lexer.error(), "ill-formed document: expected `</b>`, but `</a>` was found");
+}
+
 TEST(XmlLexer, OffsetsIncludeByteOrderMark) {
   XmlLexer lexer("\xEF\xBB\xBF<a>t</a>");
   auto start = lexer.next();

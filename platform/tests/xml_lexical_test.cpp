@@ -296,6 +296,33 @@ TEST(XmlStartTags, SplitNameAndAttributes) {
   }
 }
 
+// Names long and short, with colons anywhere, in tags long enough for the
+// block-wise name walk and alone: both walks must agree with the name check.
+TEST(XmlStartTags, NamesAgreeWithTheNameCheckAtEveryLength) {
+  XmlStartTag tag;
+  const std::string padding = " z='" + std::string(40, 'v') + "'";
+  for (std::size_t prefix = 0; prefix <= 20; ++prefix) {
+    for (std::size_t local = 0; local <= 20; ++local) {
+      for (std::string_view tail : {"", ":", ":x", "$"}) {
+        std::string name = std::string(prefix, 'p');
+        if (prefix > 0) name += ':';
+        name += std::string(local, 'l');
+        name += tail;
+        if (name.empty()) continue;
+        SCOPED_TRACE(name);
+        auto alone = parse_xml_qualified_name(name, kNoLimit);
+        const std::string expected = alone ? "ok:" + show_qname(*alone) : alone.error().message;
+        const std::string z = " -|z=[" + std::string(40, 'v') + "]";
+        EXPECT_EQ(parse_tag(name, tag), expected);
+        EXPECT_EQ(parse_tag(name + padding, tag), alone ? expected + z : expected);
+        // As an attribute name.
+        EXPECT_EQ(parse_tag("a " + name + "='1'" + padding, tag),
+                  alone ? "ok:-|a " + show_qname(*alone) + "=[1]" + z : expected);
+      }
+    }
+  }
+}
+
 TEST(XmlStartTags, ReferencesFollowTheDocumentVersion) {
   XmlStartTag tag;
   EXPECT_EQ(parse_tag("a b='&#1;'", tag, kNoLimit, kNoLimit, true), "ok:-|a -|b=[\x01]");

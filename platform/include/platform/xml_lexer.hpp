@@ -46,6 +46,10 @@ struct LexEvent {
 struct LexOptions {
   // Refuse end tags that do not close the innermost open element.
   bool check_end_names = true;
+  // Refuse an '&' in text without a ';' before the next '<', '&' or the end.
+  // A reader that has had the text checked already, and decodes references
+  // itself, can spare the search.
+  bool check_references = true;
 };
 
 class XmlLexer {
@@ -55,6 +59,10 @@ class XmlLexer {
   // The next event, Eof once the text is used up (and on every later call),
   // or the reader's error message.
   std::expected<LexEvent, std::string> next();
+  // The same into `event`, without building a result: false on an error,
+  // whose message error() then holds.
+  bool advance(LexEvent& event);
+  const std::string& error() const { return error_; }
 
   std::string_view text() const { return text_; }
   std::size_t bom_length() const { return bom_; }
@@ -65,11 +73,12 @@ class XmlLexer {
   std::size_t open_elements() const { return open_.size(); }
 
  private:
-  std::expected<LexEvent, std::string> lex_text();
-  std::expected<LexEvent, std::string> lex_bang();
-  std::expected<LexEvent, std::string> lex_question();
-  std::expected<LexEvent, std::string> lex_end_tag();
-  std::expected<LexEvent, std::string> lex_start_tag();
+  bool lex_text(LexEvent& event);
+  bool lex_bang(LexEvent& event);
+  bool lex_question(LexEvent& event);
+  bool lex_end_tag(LexEvent& event);
+  bool lex_start_tag(LexEvent& event);
+  bool fail(std::string message);
 
   std::string_view text_;
   LexOptions options_;
@@ -80,6 +89,7 @@ class XmlLexer {
     std::size_t length;
   };
   std::vector<OpenName> open_;
+  std::string error_;
 };
 
 // Whitespace of XML markup: TAB, LF, CR and SPACE.

@@ -1,1 +1,0 @@
-#include "penlark-model/canonical_document.hpp"
