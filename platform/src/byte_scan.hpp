@@ -45,6 +45,7 @@ inline std::size_t find_byte(const char* p, std::size_t from, std::size_t n, cha
 // Index of the first byte in [from, n) that ends or complicates an XML 1.0
 // attribute value: a quote, '&', '<', 0xEF or a control byte other than CR
 // (CR too when `kStopAtCr`, for readers that normalise line ends); n when none.
+// Every byte of [0, n) may be read.
 template <bool kStopAtCr = false>
 inline std::size_t find_value_stop(const char* p, std::size_t from, std::size_t n) {
   std::size_t i = from;
@@ -56,15 +57,23 @@ inline std::size_t find_value_stop(const char* p, std::size_t from, std::size_t 
   const __m128i amp = _mm_set1_epi8('&');
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i ef = _mm_set1_epi8(static_cast<char>(0xEF));
-  for (; i + 16 <= n; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+  auto hits = [&](std::size_t at) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
     __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(x, controls), controls);
     if constexpr (!kStopAtCr) control = _mm_andnot_si128(_mm_cmpeq_epi8(x, cr), control);
     const __m128i hit = _mm_or_si128(
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, dq), _mm_cmpeq_epi8(x, sq)),
                      _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, lt))),
         _mm_or_si128(_mm_cmpeq_epi8(x, ef), control));
-    if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  };
+  for (; i + 16 <= n; i += 16) {
+    if (const unsigned mask = hits(i)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  // The tail: the last sixteen bytes of [0, n), shifted to start at i.
+  if (i < n && n >= 16) {
+    const unsigned mask = hits(n - 16) >> (i - (n - 16));
+    return mask ? i + static_cast<std::size_t>(__builtin_ctz(mask)) : n;
   }
 #endif
   for (; i < n; ++i) {
@@ -237,6 +246,35 @@ inline unsigned name_part_mask(const char* p) {
   }
   return mask;
 #endif
+}
+
+// Index of the first byte in [from, n) that an XML 1.0 text run cannot copy
+// as it is: a control byte other than TAB and LF, '&', 0xEF, and ']' too
+// when `kBracket` (the start of a possible "]]>"); n when none.
+template <bool kBracket>
+inline std::size_t find_text_special(const char* p, std::size_t from, std::size_t n) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i controls = _mm_set1_epi8(0x1F);
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i amp = _mm_set1_epi8('&');
+  const __m128i ef = _mm_set1_epi8(static_cast<char>(0xEF));
+  const __m128i bracket = _mm_set1_epi8(']');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)),
+                                             _mm_cmpeq_epi8(_mm_max_epu8(x, controls), controls));
+    __m128i hit = _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, ef)));
+    if constexpr (kBracket) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, bracket));
+    if (const int mask = _mm_movemask_epi8(hit)) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    if ((b < 0x20 && b != '\t' && b != '\n') || b == '&' || b == 0xEF || (kBracket && b == ']')) return i;
+  }
+  return n;
 }
 
 }  // namespace platform::scan

@@ -121,28 +121,6 @@ constexpr ByteTable kValueStop10 = make_table([](unsigned char b) { return kValu
 constexpr ByteTable kValueStop11 = make_table([](unsigned char b) { return kValueSpecial11[b] || b == '"' || b == '\''; });
 constexpr ByteTable kValueStopCr10 = make_table([](unsigned char b) { return kValueStop10[b] || b == '\r'; });
 constexpr ByteTable kValueStopCr11 = make_table([](unsigned char b) { return kValueStop11[b] || b == '\r'; });
-// Bytes of a text run that need decoding, plus ']' for the "]]>" check.
-constexpr ByteTable kTextSpecial = make_table([](unsigned char b) {
-  return (b < 0x20 && b != '\t' && b != '\n') || b == '&' || b == 0xEF || b == ']';
-});
-
-// The bytes that the decoding walk must look at one by one.
-constexpr ByteTable kTextDecode = make_table([](unsigned char b) { return b != ']' && kTextSpecial[b]; });
-
-// Index of the first byte of `s` marked in `table`, or s.size().
-std::size_t find_special(std::string_view s, const ByteTable& table) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t n = s.size();
-  std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    if (table[p[i]] | table[p[i + 1]] | table[p[i + 2]] | table[p[i + 3]]) break;
-  }
-  for (; i < n; ++i) {
-    if (table[p[i]]) return i;
-  }
-  return n;
-}
-
 constexpr std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
@@ -165,16 +143,18 @@ std::size_t skip_space(std::string_view s, std::size_t pos) {
 inline std::size_t scan_ascii_name(const unsigned char* p, std::size_t from, std::size_t n, std::size_t& colon) {
   colon = std::string_view::npos;
   if (!kNamePartStart[p[from]]) return from;
-  std::size_t i;
-  if (from + 16 <= n) {
-    // Both parts of a short name end within one classified block.
-    const unsigned mask = scan::name_part_mask(reinterpret_cast<const char*>(p + from));
+  if (n >= 16) {
+    // Both parts of a short name end within one classified block: the
+    // sixteen bytes from `from`, or the last sixteen shifted to start there.
+    const std::size_t window = std::min(from, n - 16);
+    const unsigned mask = scan::name_part_mask(reinterpret_cast<const char*>(p + window)) >> (from - window);
+    const auto limit = static_cast<unsigned>(std::min<std::size_t>(16, n - from));
     const auto run = static_cast<unsigned>(__builtin_ctz(~mask));
-    if (run < 16) {
+    if (run < limit) {
       if (p[from + run] != ':') return from + run;
-      if (run < 15) {
+      if (run + 1 < limit) {
         const auto local = static_cast<unsigned>(__builtin_ctz(~(mask >> (run + 1))));
-        if (run + 1 + local < 16) {
+        if (run + 1 + local < limit) {
           if (local == 0 || p[from + run + 1 + local] == ':') return from;
           colon = from + run;
           return from + run + 1 + local;
@@ -182,8 +162,8 @@ inline std::size_t scan_ascii_name(const unsigned char* p, std::size_t from, std
       }
     }
   }
-  // A name that runs past the block, or near the end of the text.
-  i = skip_name_part(p, from + 1, n);
+  // A name that runs past the block or to the end, or a short text.
+  std::size_t i = skip_name_part(p, from + 1, n);
   if (i < n && p[i] == ':') {
     colon = i;
     const std::size_t local = ++i;
@@ -274,6 +254,21 @@ namespace {
 std::expected<char32_t, XmlLexicalError> decode_reference(std::string_view text, std::size_t& cursor, bool xml11,
                                                           std::size_t fault_at) {
   const std::size_t start = cursor;
+  // The predefined entities, which most references are, read directly.
+  if (const std::string_view rest = text.substr(start); rest.size() >= 3) {
+    if (rest[1] == 't' && rest[2] == ';' && (rest[0] == 'l' || rest[0] == 'g')) {
+      cursor = start + 3;
+      return rest[0] == 'l' ? U'<' : U'>';
+    }
+    if (rest.starts_with("amp;")) {
+      cursor = start + 4;
+      return U'&';
+    }
+    if (rest.starts_with("quot;") || rest.starts_with("apos;")) {
+      cursor = start + 5;
+      return rest[0] == 'q' ? U'"' : U'\'';
+    }
+  }
   std::size_t pos = cursor;
   for (;;) {
     if (pos >= text.size()) return fail("unterminated XML reference", fault_at);
@@ -467,7 +462,7 @@ std::expected<void, XmlLexicalError> parse_xml_start_tag(std::string_view tag, b
     // Most values are short and plain: one walk finds the closing quote and
     // tells whether anything needs decoding.
     auto next_stop = [&](std::size_t from) {
-      if (!xml11 && n - from >= 16)
+      if (!xml11 && n >= 16)
         return keep_cr ? scan::find_value_stop(tag.data(), from, n) : scan::find_value_stop<true>(tag.data(), from, n);
       while (from < n && !value_stop[p[from]]) ++from;
       return from;
@@ -632,7 +627,7 @@ std::expected<bool, XmlLexicalError> decode_xml_char_data(std::string_view run, 
   const char* const not_allowed = "']]>' is not allowed in XML character data";
   std::size_t special = 0;
   for (;;) {
-    special += find_special(run.substr(special), kTextSpecial);
+    special = scan::find_text_special<true>(run.data(), special, n);
     if (special == n || p[special] != ']') break;
     if (special + 2 < n && p[special + 1] == ']' && p[special + 2] == '>') return fail(not_allowed, special);
     ++special;
@@ -648,7 +643,7 @@ std::expected<bool, XmlLexicalError> decode_xml_char_data(std::string_view run, 
       // Under XML 1.0 the bytes up to the next one that needs decoding are
       // copied at once when every character among them starts within the
       // limit; otherwise they go one by one below, to fail at the right one.
-      const std::size_t plain = pos + find_special(run.substr(pos), kTextDecode);
+      const std::size_t plain = scan::find_text_special<false>(run.data(), pos, n);
       if (plain > pos && out.size() <= limit && plain - pos - 1 <= limit - out.size()) {
         out.append(run.substr(pos, plain - pos));
         pos = plain;

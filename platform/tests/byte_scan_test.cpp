@@ -51,6 +51,14 @@ unsigned naive_name_part_mask(const std::string& s, std::size_t from) {
   return mask;
 }
 
+std::size_t naive_text_special(const std::string& s, std::size_t from, bool bracket) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b < 0x20 && b != '\t' && b != '\n') || b == '&' || b == 0xEF || (bracket && b == ']')) return i;
+  }
+  return s.size();
+}
+
 // Every string over a small alphabet rich in delimiters, at lengths that cross
 // the sixteen-byte blocks, from every start offset.
 TEST(ByteScan, AgreesWithAPlainLoop) {
@@ -62,7 +70,7 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
     return state;
   };
   const char alphabet[] = {'a', 'a', '>', '"', '\'', ';', '<', '&', '\r', '\t', '\x01', '\x1F', ' ', '\xEF', '\xC3',
-                           'Z', '@', '[', '`', '{', '/', ':', '0', '9', '-', '.', '_', ',', '\x80', '\xFF', '='};
+                           'Z', '@', '[', '`', '{', '/', ':', '0', '9', '-', '.', '_', ',', '\x80', '\xFF', '=', ']', '\n'};
   for (int round = 0; round < 3000; ++round) {
     std::string s(next() % 70, 'a');
     // Sparse delimiters in some rounds, dense in others.
@@ -80,6 +88,8 @@ TEST(ByteScan, AgreesWithAPlainLoop) {
       ASSERT_EQ(find_byte(s.data(), from, s.size(), '>'), naive_find_first_of(s, from, '>', '>', '>'));
       ASSERT_EQ(find_value_stop(s.data(), from, s.size()), naive_value_stop(s, from, false));
       ASSERT_EQ(find_value_stop<true>(s.data(), from, s.size()), naive_value_stop(s, from, true));
+      ASSERT_EQ(find_text_special<true>(s.data(), from, s.size()), naive_text_special(s, from, true));
+      ASSERT_EQ(find_text_special<false>(s.data(), from, s.size()), naive_text_special(s, from, false));
       if (from + 16 <= s.size()) {
         ASSERT_EQ(name_part_mask(s.data() + from), naive_name_part_mask(s, from));
       }

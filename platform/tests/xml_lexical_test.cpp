@@ -315,9 +315,12 @@ TEST(XmlStartTags, NamesAgreeWithTheNameCheckAtEveryLength) {
         const std::string z = " -|z=[" + std::string(40, 'v') + "]";
         EXPECT_EQ(parse_tag(name, tag), expected);
         EXPECT_EQ(parse_tag(name + padding, tag), alone ? expected + z : expected);
-        // As an attribute name.
+        // As an attribute name, followed by more of the tag or near its end.
         EXPECT_EQ(parse_tag("a " + name + "='1'" + padding, tag),
                   alone ? "ok:-|a " + show_qname(*alone) + "=[1]" + z : expected);
+        const std::string element(16, 'e');
+        EXPECT_EQ(parse_tag(element + " " + name + "='1'", tag),
+                  alone ? "ok:-|" + element + " " + show_qname(*alone) + "=[1]" : expected);
       }
     }
   }
