@@ -364,13 +364,13 @@ class XmlDocument::Builder {
     const XmlQualifiedName& qname = tag_.name;
     if (qname.prefix == "xmlns")
       return fault(fmt::format("element `{}` uses the reserved prefix xmlns", shown(written(qname))), e.content_start);
-    auto name = intern_name(qname, false);
-    if (!name) return fault(fmt::format("unbound namespace prefix `{}`", shown(qname.prefix)), e.content_start);
+    const std::uint32_t name = intern_name(qname, false);
+    if (name == kNone) return fault(fmt::format("unbound namespace prefix `{}`", shown(qname.prefix)), e.content_start);
     auto attributes_begin = static_cast<std::uint32_t>(doc_.attributes_.size());
     if (auto status = add_attributes(e.content_start); !status) return status;
 
     Node& node = doc_.nodes_[*id];
-    node.a = *name;
+    node.a = name;
     node.b = attributes_begin;
     node.attributes_end = static_cast<std::uint32_t>(doc_.attributes_.size());
     node.inner_start = offset(e.end);
@@ -433,11 +433,11 @@ class XmlDocument::Builder {
     const std::size_t first = doc_.attributes_.size();
     for (const XmlRawAttribute& a : tag_.attributes) {
       if (is_declaration(a)) continue;
-      auto name = intern_name({a.prefix, a.local}, true);
-      if (!name) return fault(fmt::format("unbound namespace prefix `{}`", shown(a.prefix)), offset_of(written({a.prefix, a.local})));
+      const std::uint32_t name = intern_name({a.prefix, a.local}, true);
+      if (name == kNone) return fault(fmt::format("unbound namespace prefix `{}`", shown(a.prefix)), offset_of(written({a.prefix, a.local})));
       if (doc_.attributes_.size() >= kMaxNodes) return fault("too many attributes", offset_of(a.local));
       Attribute& record = doc_.attributes_.emplace_back();
-      record.name = *name;
+      record.name = name;
       record.value_start = offset(tag_start + a.value_begin);
       record.value_end = offset(tag_start + a.value_end);
       if (a.value.data() != text_.data() + tag_start + a.value_begin) {
@@ -498,11 +498,12 @@ class XmlDocument::Builder {
 
   // ---- names and namespaces
 
-  // The names_ entry of a written name in the current scope, none when its
-  // prefix is unbound. Documents repeat a few names under one set of
+  // The names_ entry of a written name in the current scope, kNone when its
+  // prefix is unbound (a plain number: an optional here costs a stall on
+  // every return). Documents repeat a few names under one set of
   // declarations, so entries are shared through a small cache keyed by the
   // written name and valid until the scope changes.
-  std::optional<std::uint32_t> intern_name(XmlQualifiedName qname, bool attribute) {
+  std::uint32_t intern_name(XmlQualifiedName qname, bool attribute) {
     const std::string_view name = written(qname);
     // Names are never empty; their length and three bytes tell most apart.
     const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
@@ -516,7 +517,7 @@ class XmlDocument::Builder {
     std::uint32_t namespace_id = 0;
     if (!qname.prefix.empty() || !attribute) {
       auto bound = resolve(qname.prefix);
-      if (!bound) return std::nullopt;
+      if (!bound) return kNone;
       namespace_id = *bound;
     }
     auto index = static_cast<std::uint32_t>(doc_.names_.size());
