@@ -318,7 +318,6 @@ void release_pair(CanonicalPair* pair) {
   pair->keys.clear();
   pair->entries.clear();
   pair->order.clear();
-  pair->variant.clear();
   canonical_buffer_pool().emplace_back(pair);
 }
 
@@ -330,6 +329,7 @@ bool plain_key(std::string_view key) {
   return true;
 }
 
+// Keys of letters, digits, `_` and `-` need no escape scan.
 void append_json_string(std::string& out, std::string_view s) {
   out.push_back('"');
   if (plain_key(s)) {
@@ -352,10 +352,8 @@ void CanonicalWriter::before_value() {
   if (variant_pending_) wrap_pending_variant();
   if (frames_.empty()) return;
   Frame& top = frames_.back();
-  if (top.pair) {
-    top.value_start = top.pair->values.size();
-  } else {
-    if (top.need_comma) target().push_back(',');
+  if (!top.pair) {
+    if (top.need_comma) out_->push_back(',');
     top.need_comma = true;
   }
 }
@@ -364,26 +362,38 @@ void CanonicalWriter::after_value() {
   if (frames_.empty()) return;
   Frame& top = frames_.back();
   if (!top.key_pending) return;
-  CanonicalEntry& entry = top.pair->entries.back();
-  entry.value_start = top.value_start;
-  entry.value_end = top.pair->values.size();
+  top.pair->entries.back().value_end = out_->size();
   top.key_pending = false;
 }
 
 void CanonicalWriter::key(std::string_view key) {
   Frame& top = frames_.back();
   CanonicalPair& pair = *top.pair;
-  pair.entries.push_back(CanonicalEntry{static_cast<std::uint32_t>(pair.keys.size()),
-                                        static_cast<std::uint32_t>(key.size()), 0, 0});
+  std::string& out = *out_;
+  if (!pair.entries.empty()) {
+    out.push_back(',');
+    const CanonicalEntry& last = pair.entries.back();
+    if (top.sorted && !(std::string_view(pair.keys).substr(last.key_start, last.key_size) < key)) top.sorted = false;
+  }
+  const auto key_start = static_cast<std::uint32_t>(pair.keys.size());
   pair.keys.append(key);
+  append_json_string(out, key);
+  out.push_back(':');
+  pair.entries.push_back(CanonicalEntry{key_start, static_cast<std::uint32_t>(key.size()), out.size(), 0});
   top.key_pending = true;
 }
 
 void CanonicalWriter::open_object(std::string_view variant_name, bool has_variant) {
   before_value();
-  CanonicalPair* pair = acquire_pair();
-  if (has_variant) pair->variant.assign(variant_name);
-  frames_.push_back(Frame{pair, &pair->values, 0, false, false, has_variant});
+  std::string& out = *out_;
+  if (has_variant) {
+    out.push_back('{');
+    append_json_string(out, variant_name);
+    out.push_back(':');
+  }
+  const std::size_t body_start = out.size();
+  out.push_back('{');
+  frames_.push_back(Frame{acquire_pair(), body_start, false, false, has_variant, true});
 }
 
 void CanonicalWriter::begin_object() {
@@ -395,8 +405,9 @@ void CanonicalWriter::begin_object() {
   open_object({}, false);
 }
 
-// The payload object carries the variant name and writes the wrapper when
-// it closes. A payload that is no object gets an ordinary one-member object.
+// The payload object carries the variant name and closes the wrapper with
+// its own brace. A payload that is no object gets an ordinary one-member
+// object.
 void CanonicalWriter::begin_variant(std::string_view name) {
   pending_variant_.assign(name);
   variant_pending_ = true;
@@ -420,42 +431,41 @@ void CanonicalWriter::end_object() {
   const Frame frame = frames_.back();
   frames_.pop_back();
   CanonicalPair& pair = *frame.pair;
-  auto key_of = [&pair](std::uint32_t e) {
-    const CanonicalEntry& entry = pair.entries[e];
-    return std::string_view(pair.keys).substr(entry.key_start, entry.key_size);
-  };
-  // Stable by key bytes: insertion for short lists, merge sort beyond.
-  auto& order = pair.order;
-  order.resize(pair.entries.size());
-  for (std::uint32_t e = 0; e < order.size(); ++e) order[e] = e;
-  auto less = [&key_of](std::uint32_t a, std::uint32_t b) { return key_of(a) < key_of(b); };
-  if (order.size() <= 20) {
-    for (std::size_t i = 1; i < order.size(); ++i) {
-      const std::uint32_t e = order[i];
-      std::size_t j = i;
-      for (; j > 0 && less(e, order[j - 1]); --j) order[j] = order[j - 1];
-      order[j] = e;
+  std::string& out = *out_;
+  if (!frame.sorted) {
+    // Rebuild: move the members aside, then write them back in key order.
+    pair.values.assign(out, frame.body_start, std::string::npos);
+    out.resize(frame.body_start);
+    auto key_of = [&pair](std::uint32_t e) {
+      const CanonicalEntry& entry = pair.entries[e];
+      return std::string_view(pair.keys).substr(entry.key_start, entry.key_size);
+    };
+    auto& order = pair.order;
+    order.resize(pair.entries.size());
+    for (std::uint32_t e = 0; e < order.size(); ++e) order[e] = e;
+    auto less = [&key_of](std::uint32_t a, std::uint32_t b) { return key_of(a) < key_of(b); };
+    // Stable: insertion for short lists, merge sort beyond.
+    if (order.size() <= 20) {
+      for (std::size_t i = 1; i < order.size(); ++i) {
+        const std::uint32_t e = order[i];
+        std::size_t j = i;
+        for (; j > 0 && less(e, order[j - 1]); --j) order[j] = order[j - 1];
+        order[j] = e;
+      }
+    } else {
+      std::stable_sort(order.begin(), order.end(), less);
     }
-  } else {
-    std::stable_sort(order.begin(), order.end(), less);
-  }
-
-  std::string& out = target();
-  if (frame.has_variant) {
     out.push_back('{');
-    append_json_string(out, pair.variant);
-    out.push_back(':');
-  }
-  out.push_back('{');
-  bool first = true;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + 1 < order.size() && key_of(order[i + 1]) == key_of(order[i])) continue;  // the later one wins
-    if (!first) out.push_back(',');
-    first = false;
-    append_json_string(out, key_of(order[i]));
-    out.push_back(':');
-    const CanonicalEntry& entry = pair.entries[order[i]];
-    out.append(pair.values, entry.value_start, entry.value_end - entry.value_start);
+    bool first = true;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i + 1 < order.size() && key_of(order[i + 1]) == key_of(order[i])) continue;  // the later one wins
+      if (!first) out.push_back(',');
+      first = false;
+      append_json_string(out, key_of(order[i]));
+      out.push_back(':');
+      const CanonicalEntry& entry = pair.entries[order[i]];
+      out.append(pair.values, entry.value_start - frame.body_start, entry.value_end - entry.value_start);
+    }
   }
   out.push_back('}');
   if (frame.has_variant) out.push_back('}');
@@ -465,53 +475,52 @@ void CanonicalWriter::end_object() {
 
 void CanonicalWriter::begin_array() {
   before_value();
-  std::string& out = target();
-  out.push_back('[');
-  frames_.push_back(Frame{nullptr, &out, 0, false, false, false});
+  out_->push_back('[');
+  frames_.push_back(Frame{nullptr, 0, false, false, false, true});
 }
 
 void CanonicalWriter::end_array() {
   frames_.pop_back();
-  target().push_back(']');
+  out_->push_back(']');
   after_value();
 }
 
 void CanonicalWriter::null() {
   before_value();
-  target().append("null");
+  out_->append("null");
   after_value();
 }
 
 void CanonicalWriter::boolean(bool b) {
   before_value();
-  target().append(b ? "true" : "false");
+  out_->append(b ? "true" : "false");
   after_value();
 }
 
 void CanonicalWriter::unsigned_integer(std::uint64_t u) {
   before_value();
   char buf[24];
-  target().append(buf, detail::format_unsigned(u, buf));
+  out_->append(buf, detail::format_unsigned(u, buf));
   after_value();
 }
 
 void CanonicalWriter::signed_integer(std::int64_t i) {
   before_value();
   char buf[24];
-  target().append(buf, detail::format_signed(i, buf));
+  out_->append(buf, detail::format_signed(i, buf));
   after_value();
 }
 
 void CanonicalWriter::floating(double d) {
   before_value();
   char buf[32];
-  target().append(buf, format_float(d, buf));
+  out_->append(buf, format_float(d, buf));
   after_value();
 }
 
 void CanonicalWriter::string(std::string_view s) {
   before_value();
-  std::string& out = target();
+  std::string& out = *out_;
   out.push_back('"');
   StringSink sink{&out};
   append_escaped(sink, s);

@@ -320,29 +320,31 @@ class PrettyWriter final : public Writer {
 
 namespace detail {
 // One member of an open canonical object: offsets into the key arena and
-// the value buffer.
+// the value's byte range.
 struct CanonicalEntry {
   std::uint32_t key_start;
   std::uint32_t key_size;
   std::size_t value_start;
   std::size_t value_end;
 };
-// The storage of one open canonical object; kept with its capacity in the
-// thread's pool between objects.
+// The storage of one open canonical object (key arena, entries, sort order,
+// and the value buffer a rebuilt object is copied into); kept with its
+// capacity in the thread's pool between objects.
 struct CanonicalPair {
   std::string values;
   std::string keys;
   std::vector<CanonicalEntry> entries;
   std::vector<std::uint32_t> order;
-  std::string variant;
 };
 }  // namespace detail
 
 // Canonical form: no whitespace, the members of every object in ascending
 // byte order of their keys (stable; of equal keys only the last added is
-// written), arrays in order. Each open object borrows a value buffer and an
-// entry list from a per-thread pool and returns them, capacity kept, when it
-// closes. The finished bytes are appended to `out`.
+// written), arrays in order. Members are written straight to `out` while
+// each open object collects its entries (key, value range) in storage
+// borrowed from a per-thread pool; an object whose keys did not arrive in
+// strictly ascending order is rebuilt in sorted order when it closes. The
+// pool keeps the storage, capacity included, for the next object.
 class CanonicalWriter final : public Writer {
  public:
   explicit CanonicalWriter(std::string& out) : out_(&out) {}
@@ -366,15 +368,14 @@ class CanonicalWriter final : public Writer {
 
   struct Frame {
     detail::CanonicalPair* pair;  // objects: borrowed from the pool; arrays: null
-    std::string* target;          // receives the container's own bytes
-    std::size_t value_start;
-    bool need_comma;  // arrays: an element was written
+    std::size_t body_start;       // objects: offset of the opening brace in out
+    bool need_comma;              // arrays: an element was written
     bool key_pending;
     bool has_variant;
+    bool sorted;  // keys so far strictly ascending
   };
 
  private:
-  std::string& target() { return frames_.empty() ? *out_ : *frames_.back().target; }
   void before_value();
   void after_value();
   void open_object(std::string_view variant_name, bool has_variant);

@@ -183,9 +183,64 @@ void write_field(W& w, const T& record, const F& f) {
   write_json(w, v);
 }
 
+template <class T>
+constexpr std::size_t field_count() {
+  return std::tuple_size_v<std::remove_cv_t<decltype(RecordTraits<T>::fields)>>;
+}
+
+// Positions of the record's keys in byte order of the keys, so the
+// canonical writer receives them sorted and has nothing to reorder.
+template <class T>
+struct SortedKeys {
+  static constexpr std::size_t size = field_count<T>();
+  static constexpr std::array<std::size_t, size> order = [] {
+    std::array<std::string_view, size> keys{};
+    std::apply([&](const auto&... f) { keys = {f.key...}; }, RecordTraits<T>::fields);
+    std::array<std::size_t, size> out{};
+    for (std::size_t i = 0; i < size; ++i) out[i] = i;
+    for (std::size_t i = 1; i < size; ++i)
+      for (std::size_t j = i; j > 0 && keys[out[j]] < keys[out[j - 1]]; --j) std::swap(out[j], out[j - 1]);
+    return out;
+  }();
+  // How many keys sort before `key`.
+  static constexpr std::size_t rank(std::string_view key) {
+    std::size_t n = 0;
+    std::apply([&](const auto&... f) { ((n += f.key < key ? 1 : 0), ...); }, RecordTraits<T>::fields);
+    return n;
+  }
+};
+
+template <class W>
+constexpr bool sorts_keys = std::is_same_v<W, CanonicalWriter>;
+
+// Members in declaration order, or in key order for the canonical writer,
+// with an optional extra string member (a tag) at its place.
+template <class W, class T, std::size_t... K>
+void write_members_sorted(W& w, const T& record, std::string_view tag, std::string_view tag_value,
+                          std::size_t tag_rank, std::index_sequence<K...>) {
+  constexpr auto& order = SortedKeys<T>::order;
+  auto write_tag = [&] {
+    if (!tag.empty()) {
+      w.key(tag);
+      w.string(tag_value);
+    }
+  };
+  ((K == tag_rank ? write_tag() : void(), write_field(w, record, std::get<order[K]>(RecordTraits<T>::fields))), ...);
+  if (tag_rank == sizeof...(K)) write_tag();
+}
+
 template <class W, class T>
-void write_members(W& w, const T& record) {
-  std::apply([&](const auto&... f) { (write_field(w, record, f), ...); }, RecordTraits<T>::fields);
+void write_members(W& w, const T& record, std::string_view tag = {}, std::string_view tag_value = {}) {
+  if constexpr (sorts_keys<W>) {
+    const std::size_t rank = tag.empty() ? SIZE_MAX : SortedKeys<T>::rank(tag);
+    write_members_sorted(w, record, tag, tag_value, rank, std::make_index_sequence<field_count<T>()>{});
+  } else {
+    if (!tag.empty()) {
+      w.key(tag);
+      w.string(tag_value);
+    }
+    std::apply([&](const auto&... f) { (write_field(w, record, f), ...); }, RecordTraits<T>::fields);
+  }
 }
 
 template <class W, class V, std::size_t I>
@@ -197,9 +252,7 @@ void write_alternative(W& w, const V& variant) {
   if constexpr (Traits::tagging == Tagging::Internal) {
     static_assert(Record<A>, "internally tagged alternatives are records");
     w.begin_object();
-    w.key(Traits::tag);
-    w.string(name);
-    write_members(w, a);
+    write_members(w, a, Traits::tag, name);
     w.end_object();
   } else if constexpr (is_unit<A>()) {
     w.string(name);
@@ -336,7 +389,7 @@ Decoded<M> decode(Source&& source, Hints hints);
 
 template <class T>
 struct Shape {
-  static constexpr std::size_t size = std::tuple_size_v<std::remove_cv_t<decltype(RecordTraits<T>::fields)>>;
+  static constexpr std::size_t size = field_count<T>();
   static constexpr std::array<KeySpec, size> keys = std::apply(
       [](const auto&... f) { return std::array<KeySpec, size>{KeySpec{f.key, f.presence}...}; },
       RecordTraits<T>::fields);
