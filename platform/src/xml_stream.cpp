@@ -408,7 +408,13 @@ std::expected<void, std::string> EventPass::start_element(const LexEvent& event,
         return fail("duplicate XML attribute name");
       if (attributes_.size() >= limits_.max_xml_attributes)
         return fail("XML attribute count exceeds the configured limit");
-      attributes_.emplace_back(raw.local, std::nullopt, optional_prefix(raw.prefix), raw.value);
+      // Field by field: the parse has just stored these views in halves,
+      // and copying them whole would wait on those stores.
+      XmlStreamAttribute& attribute = attributes_.emplace_back();
+      const std::size_t local_size = raw.local.size(), value_size = raw.value.size();
+      attribute.local = std::string_view(raw.local.data(), local_size);
+      attribute.value = std::string_view(raw.value.data(), value_size);
+      if (const std::size_t prefix_size = raw.prefix.size()) attribute.prefix.emplace(raw.prefix.data(), prefix_size);
     }
   }
 
