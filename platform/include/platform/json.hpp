@@ -75,7 +75,6 @@ class Object {
   // Inserts in key order, replacing the value of a key already there.
   void set(std::string key, Value value);
   const std::vector<Member>& members() const { return members_; }
-  std::vector<Member>& members_mut() { return members_; }
   std::vector<Member>::const_iterator begin() const;
   std::vector<Member>::const_iterator end() const;
   bool operator==(const Object& other) const;
