@@ -216,7 +216,17 @@ class EventPass {
   std::expected<void, std::string> start_element(const LexEvent& event, bool empty);
   std::expected<void, std::string> end_element(const LexEvent& event);
   std::expected<void, std::string> pop_element(std::uint64_t end_tag_start, std::uint64_t end);
-  const std::string* lookup(const XmlNamespaceScope* scope, std::string_view prefix);
+  // The URI bound to a prefix in a scope, through a small cache: elements
+  // mostly repeat the few prefixes of the scope they share.
+  const std::string* lookup(const XmlNamespaceScope* scope, std::string_view prefix) {
+    const std::size_t slot = (prefix.size() + (prefix.empty() ? 0 : static_cast<unsigned char>(prefix.back()))) & 7;
+    const CachedLookup& entry = cache_[slot];
+    if (entry.scope == scope && entry.prefix.size() == prefix.size() &&
+        scan::same_text(entry.prefix.data(), prefix.data(), prefix.size()))
+      return entry.uri;
+    return lookup_and_keep(scope, prefix, slot);
+  }
+  const std::string* lookup_and_keep(const XmlNamespaceScope* scope, std::string_view prefix, std::size_t slot);
   void forget_lookups() { cache_.fill({}); }
 
   std::string_view content(const LexEvent& event) const {
@@ -290,12 +300,9 @@ class EventPass {
   std::array<CachedLookup, 8> cache_{};
 };
 
-const std::string* EventPass::lookup(const XmlNamespaceScope* scope, std::string_view prefix) {
-  const std::size_t slot = (prefix.size() + (prefix.empty() ? 0 : static_cast<unsigned char>(prefix.back()))) & 7;
+const std::string* EventPass::lookup_and_keep(const XmlNamespaceScope* scope, std::string_view prefix,
+                                              std::size_t slot) {
   CachedLookup& entry = cache_[slot];
-  if (entry.scope == scope && entry.prefix.size() == prefix.size() &&
-      scan::same_text(entry.prefix.data(), prefix.data(), prefix.size()))
-    return entry.uri;
   const std::string* uri = scope->find_uri(prefix);
   entry.scope = scope;
   entry.prefix = prefix;

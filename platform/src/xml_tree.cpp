@@ -231,12 +231,12 @@ class XmlDocument::Builder {
   // Sizes the tables from one count of '<' and '=' so that they do not
   // regrow while they fill: nearly every node but text starts with a '<', and
   // every attribute has its '='. The caps keep a text of only '<' or '=' from
-  // reserving more than a node or an attribute can take of it.
+  // reserving several times its size up front; past them the tables grow.
   void reserve_tables() {
     std::size_t angles = 0, equals = 0;
     scan::count_bytes(text_.data(), text_.size(), '<', '=', angles, equals);
-    doc_.nodes_.reserve(std::min(angles, text_.size() / 3) + 2);
-    doc_.attributes_.reserve(std::min(equals, text_.size() / 5));
+    doc_.nodes_.reserve(std::min(angles, text_.size() / 8) + 2);
+    doc_.attributes_.reserve(std::min(equals, text_.size() / 8));
     prefer_huge_pages(doc_.nodes_.data(), doc_.nodes_.capacity() * sizeof(Node));
     prefer_huge_pages(doc_.attributes_.data(), doc_.attributes_.capacity() * sizeof(Attribute));
   }
