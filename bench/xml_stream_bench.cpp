@@ -170,11 +170,8 @@ void BM_LexerOnly(benchmark::State& state) {
   for (auto _ : state) {
     XmlLexer lexer(text);
     std::size_t events = 0;
-    for (;;) {
-      auto event = lexer.next();
-      if (!event || event->kind == LexKind::Eof) break;
-      ++events;
-    }
+    LexEvent event;
+    while (lexer.advance(event) && event.kind != LexKind::Eof) ++events;
     benchmark::DoNotOptimize(events);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
