@@ -219,7 +219,7 @@ class XmlDocument::Builder {
       last_end = e.end;
     }
     if (open_.size() > 1) {
-      const Name& name = doc_.names_[doc_.nodes_[open_.back().node].a];
+      const Name& name = doc_.names_[doc_.nodes_[open_.back().node].name];
       std::string_view qualified = text_.substr(name.start, written_length(name));
       return fault(fmt::format("element `{}` is not closed", shown(qualified)), text_.size());
     }
@@ -263,11 +263,11 @@ class XmlDocument::Builder {
     Node& node = doc_.nodes_[id];
     if (decoded) {
       node.flags |= kValueInStrings;
-      node.b = offset(decoded_from);
-      node.a = offset(doc_.strings_.size() - decoded_from);
+      node.value_offset = offset(decoded_from);
+      node.value_length = offset(doc_.strings_.size() - decoded_from);
     } else {
-      node.b = offset_of(value);
-      node.a = offset(value.size());
+      node.value_offset = offset_of(value);
+      node.value_length = offset(value.size());
     }
   }
 
@@ -370,8 +370,8 @@ class XmlDocument::Builder {
     if (auto status = add_attributes(e.content_start); !status) return status;
 
     Node& node = doc_.nodes_[*id];
-    node.a = name;
-    node.b = attributes_begin;
+    node.name = name;
+    node.attributes_begin = attributes_begin;
     node.attributes_end = static_cast<std::uint32_t>(doc_.attributes_.size());
     node.inner_start = offset(e.end);
     if (e.kind == LexKind::EmptyTag) {
@@ -634,7 +634,7 @@ bool XmlDocument::is_cdata(NodeId node) const {
 std::string_view XmlDocument::local_name(NodeId element) const {
   const Node* n = node_at(element);
   if (!n) return {};
-  if (n->kind == NodeKind::Element) return local_of(names_[n->a]);
+  if (n->kind == NodeKind::Element) return local_of(names_[n->name]);
   if (n->kind != NodeKind::ProcessingInstruction) return {};
   // The target runs to the first whitespace of the content.
   std::string_view content = slice(n->inner_start, n->inner_end - n->inner_start);
@@ -645,32 +645,32 @@ std::string_view XmlDocument::local_name(NodeId element) const {
 
 std::string_view XmlDocument::prefix(NodeId element) const {
   const Node* n = element_at(element);
-  return n ? prefix_of(names_[n->a]) : std::string_view{};
+  return n ? prefix_of(names_[n->name]) : std::string_view{};
 }
 
 std::string_view XmlDocument::namespace_uri(NodeId element) const {
   const Node* n = element_at(element);
-  return n ? uri(names_[n->a].namespace_id) : std::string_view{};
+  return n ? uri(names_[n->name].namespace_id) : std::string_view{};
 }
 
 bool XmlDocument::has_name(NodeId element, std::string_view namespace_uri, std::string_view local) const {
   const Node* n = element_at(element);
   if (!n) return false;
-  const Name& name = names_[n->a];
+  const Name& name = names_[n->name];
   return name.local_length == local.size() && local_of(name) == local && uri(name.namespace_id) == namespace_uri;
 }
 
 XmlAttributeList XmlDocument::attributes(NodeId element) const {
   const Node* n = element_at(element);
   if (!n) return {};
-  return XmlAttributeList(this, n->b, n->attributes_end);
+  return XmlAttributeList(this, n->attributes_begin, n->attributes_end);
 }
 
 std::optional<XmlAttribute> XmlDocument::find_attribute(NodeId element, std::string_view namespace_uri,
                                                         std::string_view local) const {
   const Node* n = element_at(element);
   if (!n) return std::nullopt;
-  for (std::uint32_t i = n->b; i < n->attributes_end; ++i) {
+  for (std::uint32_t i = n->attributes_begin; i < n->attributes_end; ++i) {
     const Name& name = names_[attributes_[i].name];
     if (name.local_length == local.size() && local_of(name) == local && uri(name.namespace_id) == namespace_uri)
       return attribute_at(i);
@@ -797,8 +797,8 @@ std::string_view XmlDocument::text(NodeId node) const {
     case NodeKind::Text:
     case NodeKind::Comment:
     case NodeKind::ProcessingInstruction:
-      if (n->flags & kValueInStrings) return std::string_view(strings_).substr(n->b, n->a);
-      return slice(n->b, n->a);
+      if (n->flags & kValueInStrings) return std::string_view(strings_).substr(n->value_offset, n->value_length);
+      return slice(n->value_offset, n->value_length);
     case NodeKind::Document: return {};
   }
   return {};

@@ -196,9 +196,17 @@ class XmlDocument {
     // [start, inner_start) and their end tag over [inner_end, end), other
     // nodes their content between the delimiters over [inner_start, inner_end).
     std::uint32_t start = 0, end = 0, inner_start = 0, inner_end = 0;
-    // Elements: the name and the attributes [a, b). Other nodes: the
-    // decoded value, a bytes from b, in the strings or the text.
-    std::uint32_t a = 0, b = 0;
+    // Elements: the name and the attributes [attributes_begin,
+    // attributes_end). Other nodes: the decoded value, in the strings or the
+    // text as the flags say.
+    union {
+      std::uint32_t name = 0;
+      std::uint32_t value_length;
+    };
+    union {
+      std::uint32_t attributes_begin = 0;
+      std::uint32_t value_offset;
+    };
     std::uint32_t attributes_end = 0;
     NodeKind kind = NodeKind::Document;
     std::uint8_t flags = 0;
