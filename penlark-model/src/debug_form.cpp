@@ -3,6 +3,10 @@
 
 #include "penlark-model/debug_form.hpp"
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/utf8.hpp"
@@ -374,11 +378,63 @@ void append_debug(std::string& out, const DocumentUnsupportedBlock& value) {
       .finish();
 }
 
-void append_debug(std::string& out, const DocumentBlock& value) {
+namespace {
+
+// While one block is rendered without the blocks nested in it, the nested
+// blocks it meets are cut out: each with the offset where its text belongs.
+struct NestedBlockCuts {
+  std::vector<std::pair<std::size_t, const DocumentBlock*>> at;
+};
+thread_local NestedBlockCuts* active_cuts = nullptr;
+
+void append_block_shallow(std::string& out, const DocumentBlock& block, NestedBlockCuts& cuts) {
   static constexpr std::string_view names[] = {"Paragraph(", "Table(", "Unsupported("};
-  out += names[value.index()];
-  std::visit([&out](const auto& record) { append_debug(out, record); }, static_cast<const DocumentBlock::variant&>(value));
+  struct Activate {
+    explicit Activate(NestedBlockCuts& cuts) { active_cuts = &cuts; }
+    ~Activate() { active_cuts = nullptr; }
+  } activate(cuts);
+  out += names[block.index()];
+  std::visit([&out](const auto& record) { append_debug(out, record); },
+             static_cast<const DocumentBlock::variant&>(block));
   out += ')';
+}
+
+}  // namespace
+
+// Tables nest to any depth, so blocks are rendered one level at a time with
+// an explicit stack instead of recursing once per level.
+void append_debug(std::string& out, const DocumentBlock& value) {
+  if (active_cuts) {
+    active_cuts->at.emplace_back(out.size(), &value);
+    return;
+  }
+  // Work still to write, the next piece last: a rendered text, or a block.
+  struct Piece {
+    std::string text;
+    const DocumentBlock* block = nullptr;
+  };
+  std::vector<Piece> pending;
+  pending.push_back({{}, &value});
+  std::string rendered;
+  NestedBlockCuts cuts;
+  while (!pending.empty()) {
+    Piece piece = std::move(pending.back());
+    pending.pop_back();
+    if (!piece.block) {
+      out += piece.text;
+      continue;
+    }
+    rendered.clear();
+    cuts.at.clear();
+    append_block_shallow(rendered, *piece.block, cuts);
+    std::size_t end = rendered.size();
+    for (auto cut = cuts.at.rbegin(); cut != cuts.at.rend(); ++cut) {
+      pending.push_back({rendered.substr(cut->first, end - cut->first), nullptr});
+      pending.push_back({{}, cut->second});
+      end = cut->first;
+    }
+    out.append(rendered, 0, end);
+  }
 }
 
 void append_debug(std::string& out, const DocumentBody& value) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "penlark-model/debug_form.hpp"
+#include "block_fixtures.hpp"
 #include "sample_model.hpp"
 
 namespace penlark::model {
@@ -126,6 +127,29 @@ TEST(DebugForm, BlocksNameTheirVariantAndNest) {
   EXPECT_NE(text.find("style_look: DocumentTableStyleLook { first_row: false, "), std::string::npos);
   EXPECT_TRUE(text.ends_with("floating_placement: None, support_markers: [] })")) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '{'), std::count(text.begin(), text.end(), '}'));
+}
+
+TEST(DebugForm, DeepNestingNeedsNoDeepStack) {
+  std::vector<DocumentBlock> blocks;
+  blocks.emplace_back(fixtures::deep_table(fixtures::kDeepNesting));
+  std::string text;
+  fixtures::run_on_small_stack([&] { text = debug_text(blocks.front()); });
+  fixtures::destroy_iteratively(blocks);
+
+  std::size_t tables = 0;
+  for (std::size_t at = text.find("Table(DocumentTable {"); at != std::string::npos;
+       at = text.find("Table(DocumentTable {", at + 1))
+    ++tables;
+  EXPECT_EQ(tables, fixtures::kDeepNesting);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '{'), std::count(text.begin(), text.end(), '}'));
+  EXPECT_TRUE(text.starts_with("Table(DocumentTable { block_index: 0, alt_text_title: None, ")) << text.substr(0, 200);
+  EXPECT_TRUE(text.ends_with("support_markers: [DocumentSupportMarker { kind: \"m\", location: \"loc\", "
+                             "detail: \"\" }] })"))
+      << text.substr(text.size() - 200);
+  // The innermost paragraph comes before the text after its table closes.
+  const std::size_t innermost = text.find(R"(blocks: [Paragraph(DocumentParagraph { block_index: 0, text: "word")");
+  ASSERT_NE(innermost, std::string::npos);
+  EXPECT_EQ(text.find("Paragraph(", 0), innermost + 9);
 }
 
 TEST(DebugForm, EnumerationsPrintMemberNames) {

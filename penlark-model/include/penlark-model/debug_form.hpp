@@ -8,8 +8,9 @@
 // Texts are quoted by platform::text::debug_quoted, the escape the text
 // reports use too, so equal texts give equal debug texts and different texts
 // different ones. Optionals print None or Some(..), lists [a, b], a block
-// Paragraph(..), Table(..) or Unsupported(..). Blocks nested in table cells
-// are printed by recursion, as deep as the model nests (readers bound it).
+// Paragraph(..), Table(..) or Unsupported(..). Tables nested in cells are
+// rendered one level at a time from an explicit stack, so the depth of
+// nesting costs heap, not call stack.
 
 #include <concepts>
 #include <cstdint>
