@@ -17,9 +17,10 @@
 // value tree. Value kinds follow the member types: std::string, bool,
 // integers of each width, double, std::optional, std::vector, nested records,
 // enumerations with an EnumTraits name table (written as plain strings), and
-// std::variant of records with a VariantTraits tag description (internally
-// tagged by a key, or externally tagged {"Name": payload}). Members missing
-// from the table are never written or read.
+// std::variant of records (or a class derived from one) with a VariantTraits
+// tag description (internally tagged by a key, or externally tagged
+// {"Name": payload}). Members missing from the table are never written or
+// read.
 
 #include <array>
 #include <cstddef>
@@ -98,10 +99,18 @@ template <class M>
 struct is_vector : std::false_type {};
 template <class M, class A>
 struct is_vector<std::vector<M, A>> : std::true_type {};
+// A std::variant, or a class derived from one (its alternatives are the
+// base's, and it takes the base's constructors).
+template <class... A>
+std::variant<A...> variant_base_of(const std::variant<A...>&);
 template <class M>
-struct is_variant : std::false_type {};
-template <class... M>
-struct is_variant<std::variant<M...>> : std::true_type {};
+struct is_variant : std::bool_constant<requires(const M& m) { variant_base_of(m); }> {};
+template <class V>
+using variant_base_t = decltype(variant_base_of(std::declval<const V&>()));
+template <class V>
+inline constexpr std::size_t variant_size_v = std::variant_size_v<variant_base_t<V>>;
+template <std::size_t I, class V>
+using variant_alternative_t = std::variant_alternative_t<I, variant_base_t<V>>;
 
 template <class M>
 constexpr Presence default_presence(Absent absent) {
@@ -210,8 +219,11 @@ struct SortedKeys {
   }
 };
 
+// The canonical writer, and writers declaring `static constexpr bool
+// sorted_keys = true` (such as a compact writer that hashes the canonical
+// bytes as they are made), receive every record's keys in byte order.
 template <class W>
-constexpr bool sorts_keys = std::is_same_v<W, CanonicalWriter>;
+constexpr bool sorts_keys = std::is_same_v<W, CanonicalWriter> || requires { requires W::sorted_keys; };
 
 // Members in declaration order, or in key order for the canonical writer,
 // with an optional extra string member (a tag) at its place.
@@ -245,7 +257,7 @@ void write_members(W& w, const T& record, std::string_view tag = {}, std::string
 
 template <class W, class V, std::size_t I>
 void write_alternative(W& w, const V& variant) {
-  using A = std::variant_alternative_t<I, V>;
+  using A = variant_alternative_t<I, V>;
   using Traits = VariantTraits<V>;
   const A& a = std::get<I>(variant);
   const std::string_view name = Traits::names[I];
@@ -299,7 +311,7 @@ void write_json(W& w, const M& v) {
   } else if constexpr (std::is_enum_v<M>) {
     w.string(EnumTraits<M>::names[static_cast<std::size_t>(v)]);
   } else if constexpr (detail::is_variant<M>::value) {
-    detail::write_variant(w, v, std::make_index_sequence<std::variant_size_v<M>>{});
+    detail::write_variant(w, v, std::make_index_sequence<detail::variant_size_v<M>>{});
   } else {
     static_assert(detail::Record<M>, "no JSON description for this type");
     w.begin_object();
@@ -420,11 +432,13 @@ class RecordDecoder final : public RecordTarget {
   }
 
  private:
+  // One reader per key, reached through a table: a record with many keys
+  // gets one small function per key rather than one that holds them all.
   template <class Source, std::size_t... I>
   Decoded<void> dispatch(std::size_t index, Source&& source, std::index_sequence<I...>) {
-    Decoded<void> result;
-    (void)((index == I ? (result = read_field<T, I>(*out_, std::forward<Source>(source)), true) : false) || ...);
-    return result;
+    using Fn = Decoded<void> (*)(T&, Source&&);
+    static constexpr std::array<Fn, sizeof...(I)> table{&read_field<T, I, Source>...};
+    return table[index](*out_, std::forward<Source>(source));
   }
   T* out_;
 };
@@ -452,7 +466,7 @@ std::string variant_record_name(std::size_t index) {
 // Builds alternative I of V from the rest of an internally tagged record.
 template <class V, std::size_t I>
 Decoded<V> decode_internal_alternative(Content&& rest) {
-  using A = std::variant_alternative_t<I, V>;
+  using A = variant_alternative_t<I, V>;
   if constexpr (is_unit<A>()) {
     if (auto r = read_unit_variant(std::move(rest), VariantTraits<V>::name, VariantTraits<V>::names[I]); !r)
       return std::unexpected(std::move(r.error()));
@@ -474,7 +488,7 @@ Decoded<V> decode_internal(TaggedContent&& tagged, std::index_sequence<I...>) {
 template <class V>
 Decoded<V> decode_internally_tagged(Decoded<TaggedContent> tagged) {
   if (!tagged) return std::unexpected(std::move(tagged.error()));
-  return decode_internal<V>(std::move(*tagged), std::make_index_sequence<std::variant_size_v<V>>{});
+  return decode_internal<V>(std::move(*tagged), std::make_index_sequence<variant_size_v<V>>{});
 }
 
 template <class V>
@@ -492,10 +506,10 @@ class ExternalDecoder final : public VariantTarget {
   std::optional<V> value;
 
  private:
-  static constexpr std::size_t N = std::variant_size_v<V>;
+  static constexpr std::size_t N = variant_size_v<V>;
   template <std::size_t... I>
   static constexpr std::array<PayloadKind, N> kinds(std::index_sequence<I...>) {
-    return {kind_of<std::variant_alternative_t<I, V>>()...};
+    return {kind_of<variant_alternative_t<I, V>>()...};
   }
   template <class A>
   static constexpr PayloadKind kind_of() {
@@ -504,7 +518,7 @@ class ExternalDecoder final : public VariantTarget {
   }
   template <std::size_t I, class Source>
   Decoded<void> read_one(Source&& source) {
-    using A = std::variant_alternative_t<I, V>;
+    using A = variant_alternative_t<I, V>;
     Decoded<A> a = [&]() -> Decoded<A> {
       if constexpr (Record<A>)
         return decode_record<A>(std::forward<Source>(source), variant_record_name<V>(I), true);
@@ -549,7 +563,7 @@ Decoded<V> decode_externally_tagged(Source&& source) {
   auto index = read_external(std::forward<Source>(source), target);
   if (!index) return std::unexpected(std::move(index.error()));
   if (target.value) return std::move(*target.value);
-  return unit_alternative<V>(*index, std::make_index_sequence<std::variant_size_v<V>>{});
+  return unit_alternative<V>(*index, std::make_index_sequence<variant_size_v<V>>{});
 }
 
 template <class M, class Source>

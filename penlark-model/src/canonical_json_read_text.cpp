@@ -1,0 +1,24 @@
+// Reading the model's records from JSON text: straight from the text, with
+// the position where reading stopped in every error.
+
+#include <string_view>
+
+#include "model_json_types.hpp"
+#include "penlark-model/canonical_json.hpp"
+#include "penlark-model/record_tables.hpp"
+#include "platform/json_record.hpp"
+
+namespace penlark::model {
+
+namespace json = platform::json;
+
+template <class T>
+json::Decoded<T> read_record_json(std::string_view text) {
+  return json::decode_from_text<T>(text);
+}
+
+#define PENLARK_MODEL_JSON_READ_TEXT(T) template json::Decoded<T> read_record_json<T>(std::string_view);
+
+PENLARK_MODEL_JSON_TYPES(PENLARK_MODEL_JSON_READ_TEXT)
+
+}  // namespace penlark::model
