@@ -1,0 +1,29 @@
+#pragma once
+// The run content reader: one `w:r` becomes a `DocumentRun`. Its text takes
+// the `t`/`delText` texts and one fixed code point for each tab (U+0009),
+// carriage return and line break (U+000A), soft hyphen (U+00AD),
+// non-breaking hyphen (U+2011) and mapped symbol; drawings, VML pictures and
+// embedded objects go to the object readers of the build context; every other
+// child is named in a run support marker at the run's location. Never fails.
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "penlark-model/records_text.hpp"
+#include "penlark-ooxml/read_context.hpp"
+#include "platform/xml_tree.hpp"
+
+namespace penlark::ooxml {
+
+// The run index of runs read only for their text.
+inline constexpr std::uint64_t kNoRunIndex = std::numeric_limits<std::uint64_t>::max();
+
+// Reads `run`; its location is "{paragraph_location}.run[{run_index}]".
+// Objects appended meanwhile get `run_text_offset` (Unicode scalar values of
+// the run text before them) when their reader left it unset.
+model::DocumentRun read_run_content(const PartReadContext& part, const platform::xml::XmlDocument& document,
+                                    platform::xml::NodeId run, std::string_view paragraph_location,
+                                    std::uint64_t run_index, ModelBuildContext& context);
+
+}  // namespace penlark::ooxml
