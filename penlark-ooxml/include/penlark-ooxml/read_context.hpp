@@ -22,6 +22,7 @@
 #include "penlark-model/canonical_document.hpp"
 #include "penlark-ooxml/package_error.hpp"
 #include "penlark-ooxml/relationships.hpp"
+#include "penlark-ooxml/table_style.hpp"
 #include "platform/xml_tree.hpp"
 
 namespace penlark::ooxml {
@@ -116,6 +117,9 @@ struct ModelBuildContext {
   // style take the fields they leave unset from here.
   std::map<std::string, model::DocumentRunDirectFormat, std::less<>> style_run_formats;
   std::vector<model::NumberingDefinition> numbering_definitions;
+  // Table styles resolved through their basedOn chains, by exact style id,
+  // and the document's default table style.
+  ResolvedTableStyleMap table_styles;
   std::optional<std::string> default_table_style_id;
 
   // The drawing and embedded-object readers; null while none is available.
