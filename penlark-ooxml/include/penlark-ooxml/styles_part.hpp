@@ -19,6 +19,7 @@
 #include "penlark-model/records_text.hpp"
 #include "penlark-ooxml/package_error.hpp"
 #include "penlark-ooxml/relationships.hpp"
+#include "penlark-ooxml/theme_colour_map.hpp"
 #include "penlark-ooxml/xml_readers.hpp"
 
 namespace penlark::ooxml {
@@ -36,9 +37,12 @@ struct StylesPartTree {
 // The resolved target of the first relationship of
 // "word/_rels/document.xml.rels" of type `relationship_type` (exact) whose
 // target part exists (ASCII case-insensitive); else `fallback`.
-std::string resolve_document_relationship_target(std::span<const PackageRelationship> relationships,
-                                                 std::span<const PackagePartEntry> parts,
-                                                 std::string_view relationship_type, std::string_view fallback);
+inline std::string resolve_document_relationship_target(std::span<const PackageRelationship> relationships,
+                                                        std::span<const PackagePartEntry> parts,
+                                                        std::string_view relationship_type,
+                                                        std::string_view fallback) {
+  return resolve_document_related_part(parts, relationships, relationship_type, fallback);
+}
 
 // The styles part named by the main document's styles relationship (else
 // word/styles.xml), decoded and parsed; none when missing, not UTF-8 or not
