@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "block_fixtures.hpp"
 #include "platform/hash.hpp"
 #include "platform/json.hpp"
 #include "sample_model.hpp"
@@ -422,6 +423,15 @@ TEST(CanonicalJson, BlocksCarryTheirKindInTheSameObject) {
     EXPECT_EQ(read_record_json<DocumentBlock>(c.compact), c.block);
     EXPECT_EQ(read_record_json<DocumentBlock>(c.canonical), c.block);
   }
+  // A list of blocks is written from its own walk; it writes each block as
+  // the block alone is written, the table with every member set included.
+  const CanonicalDocument sample_document = sample::make_sample_document();
+  for (const DocumentBlock& block : sample_document.body.blocks) {
+    SCOPED_TRACE(document_block_kind(block));
+    const DocumentBody body{.blocks = {block}};
+    EXPECT_EQ(write_record_compact(body), "{\"blocks\":[" + write_record_compact(block) + "]}");
+    EXPECT_EQ(write_record_canonical(body), "{\"blocks\":[" + write_record_canonical(block) + "]}");
+  }
   EXPECT_EQ(read_record_json<DocumentBlock>(R"({"kind":"list"})").error().display(),
             "unknown variant `list`, expected one of `paragraph`, `table`, `unsupported` at line 1 column 14");
   EXPECT_EQ(read_record_json<DocumentBlock>(R"({"block_index":1})").error().display(),
@@ -711,7 +721,7 @@ TEST(CanonicalJson, ReadingAcceptsBothFormsAnyKeyOrderAndUnknownKeys) {
   EXPECT_EQ(read_record_json<std::vector<DocumentSupportMarker>>("[]"), std::vector<DocumentSupportMarker>{});
 }
 
-TEST(CanonicalJson, NestingIsBoundedOnReadingOnly) {
+TEST(CanonicalJson, ReadingIsBoundedByTheJsonDepthLimit) {
   // 3 containers outside the first table, 6 per table, 1 for its style look.
   for (std::size_t depth : {std::size_t{1}, std::size_t{20}}) {
     SCOPED_TRACE(depth);
@@ -729,14 +739,57 @@ TEST(CanonicalJson, NestingIsBoundedOnReadingOnly) {
   ASSERT_FALSE(from_value);
   EXPECT_EQ(from_value.error().display(), "recursion limit exceeded");
 
-  // Writing has no bound of its own: a model as deep as the document reader
-  // can build (its markup nests at most 1000 elements, three per table)
-  // is written and hashed.
-  const CanonicalDocument deepest = nested_tables(340);
-  const std::string canonical = write_record_canonical(deepest);
-  EXPECT_EQ(write_record_compact(deepest).size(), canonical.size());
-  EXPECT_EQ(canonical_document_hash_state(deepest), platform::hash::fnv1a64(canonical));
-  EXPECT_GT(write_record_readable(deepest).size(), canonical.size());
+}
+
+TEST(CanonicalJson, WritersWalkNestedTablesWithoutDeepStack) {
+  // Every level of the chain is written like the one below it: the text of
+  // depth n is n-1 copies of one prefix, the innermost table, and n-1 copies
+  // of one suffix.
+  auto block_text = [](std::size_t depth, auto write) {
+    std::vector<DocumentBlock> blocks;
+    blocks.emplace_back(fixtures::deep_table(depth));
+    std::string text;
+    fixtures::run_on_small_stack([&] { text = write(blocks.front()); });
+    fixtures::destroy_iteratively(blocks);
+    return text;
+  };
+  struct Form {
+    std::string_view name;
+    std::function<std::string(const DocumentBlock&)> write;
+  };
+  for (const Form& form : {Form{"compact", [](const DocumentBlock& b) { return write_record_compact(b); }},
+                           Form{"canonical", [](const DocumentBlock& b) { return write_record_canonical(b); }}}) {
+    SCOPED_TRACE(form.name);
+    const std::string one = block_text(1, form.write);
+    const std::string two = block_text(2, form.write);
+    const std::size_t at = two.find(one);
+    ASSERT_NE(at, std::string::npos);
+    const std::string prefix = two.substr(0, at);
+    const std::string suffix = two.substr(at + one.size());
+    std::string expected;
+    for (std::size_t i = 1; i < fixtures::kDeepNesting; ++i) expected += prefix;
+    expected += one;
+    for (std::size_t i = 1; i < fixtures::kDeepNesting; ++i) expected += suffix;
+    EXPECT_TRUE(block_text(fixtures::kDeepNesting, form.write) == expected);
+  }
+
+  CanonicalDocument document;
+  document.body.blocks.emplace_back(fixtures::deep_table(fixtures::kDeepNesting));
+  std::string canonical;
+  std::uint64_t state = 0;
+  std::size_t readable_size = 0;
+  fixtures::run_on_small_stack([&] {
+    canonical = write_record_canonical(document);
+    state = canonical_document_hash_state(document);
+  });
+  EXPECT_EQ(state, platform::hash::fnv1a64(canonical));
+  fixtures::destroy_iteratively(document.body.blocks);
+
+  // The readable form indents every level, so it stays at a moderate depth.
+  document.body.blocks.emplace_back(fixtures::deep_table(300));
+  fixtures::run_on_small_stack([&] { readable_size = write_record_readable(document).size(); });
+  EXPECT_GT(readable_size, write_record_compact(document).size());
+  fixtures::destroy_iteratively(document.body.blocks);
 }
 
 }  // namespace

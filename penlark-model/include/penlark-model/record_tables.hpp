@@ -13,12 +13,21 @@
 // `style_run_format`, `style_paragraph_format`) have no key; the one
 // exception is `document_default_language`, never written but accepted by
 // the reader.
+//
+// Lists of blocks are written from an explicit stack (WriteOverride below),
+// so no writer, the model hash included, recurses as tables nest in cells.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "penlark-model/canonical_document.hpp"
 #include "platform/json_record.hpp"
@@ -1031,6 +1040,200 @@ struct RecordTraits<penlark::model::DocumentWatermark> {
       field("media_part_name", &R::media_part_name, Absent::Omit),
       field("scale_percent", &R::scale_percent, Absent::Omit),
       field("washout", &R::washout, Absent::Omit)};
+};
+
+}  // namespace platform::json
+
+namespace penlark::model::block_json {
+
+// Tables, rows and cells each hold the list through which blocks nest.
+template <class R>
+struct NestedList;
+template <>
+struct NestedList<DocumentTable> {
+  static constexpr std::string_view key = "rows";
+};
+template <>
+struct NestedList<DocumentTableRow> {
+  static constexpr std::string_view key = "cells";
+};
+template <>
+struct NestedList<DocumentTableCell> {
+  static constexpr std::string_view key = "blocks";
+};
+
+template <class W>
+inline constexpr bool kSortedKeys = platform::json::detail::sorts_keys<W>;
+
+// Key-table index of the member at position `p` in the order W takes them.
+template <class W, class R>
+constexpr std::size_t field_at(std::size_t p) {
+  if constexpr (kSortedKeys<W>)
+    return platform::json::detail::SortedKeys<R>::order[p];
+  else
+    return p;
+}
+
+// Position of R's nested list in the order W takes the members.
+template <class W, class R>
+constexpr std::size_t list_position() {
+  constexpr auto& names = platform::json::detail::Shape<R>::names;
+  std::size_t p = 0;
+  while (p < names.size() && names[field_at<W, R>(p)] != NestedList<R>::key) ++p;
+  return p;
+}
+
+// Position before which a table block's "kind" goes.
+template <class W, class R>
+constexpr std::size_t tag_position() {
+  if constexpr (kSortedKeys<W>)
+    return platform::json::detail::SortedKeys<R>::rank(platform::json::VariantTraits<DocumentBlock>::tag);
+  else
+    return 0;
+}
+
+// The members at positions [from, to), each by its absence rule.
+template <class W, class R, std::size_t... P>
+void write_positions(W& w, const R& record, std::size_t from, std::size_t to, std::index_sequence<P...>) {
+  using platform::json::detail::write_field;
+  constexpr const auto& fields = platform::json::RecordTraits<R>::fields;
+  ((P >= from && P < to ? write_field(w, record, std::get<field_at<W, R>(P)>(fields)) : void()), ...);
+}
+template <class W, class R>
+void write_positions(W& w, const R& record, std::size_t from, std::size_t to) {
+  write_positions(w, record, from, to,
+                  std::make_index_sequence<platform::json::detail::field_count<R>()>{});
+}
+
+template <class W>
+void write_table_tag(W& w) {
+  using Traits = platform::json::VariantTraits<DocumentBlock>;
+  w.key(Traits::tag);
+  w.string(Traits::names[1]);
+}
+
+// Opens a table (as a block), row or cell: `{`, the members before its
+// nested list, the list's key and `[`.
+template <class W, class R>
+void open_nested(W& w, const R& record) {
+  constexpr std::size_t list = list_position<W, R>();
+  w.begin_object();
+  if constexpr (std::is_same_v<R, DocumentTable>) {
+    constexpr std::size_t tag = tag_position<W, R>();
+    if constexpr (tag <= list) {
+      write_positions(w, record, 0, tag);
+      write_table_tag(w);
+      write_positions(w, record, tag, list);
+    } else {
+      write_positions(w, record, 0, list);
+    }
+  } else {
+    write_positions(w, record, 0, list);
+  }
+  w.key(NestedList<R>::key);
+  w.begin_array();
+}
+
+// Closes what open_nested opened: `]`, the members after the list, `}`.
+template <class W, class R>
+void close_nested(W& w, const R& record) {
+  constexpr std::size_t list = list_position<W, R>();
+  constexpr std::size_t end = platform::json::detail::field_count<R>();
+  w.end_array();
+  if constexpr (std::is_same_v<R, DocumentTable>) {
+    constexpr std::size_t tag = tag_position<W, R>();
+    if constexpr (tag > list) {
+      write_positions(w, record, list + 1, tag);
+      write_table_tag(w);
+      write_positions(w, record, tag, end);
+    } else {
+      write_positions(w, record, list + 1, end);
+    }
+  } else {
+    write_positions(w, record, list + 1, end);
+  }
+  w.end_object();
+}
+
+// A list of blocks, with tables nested to any depth walked from an explicit
+// stack: the bytes are those of the key tables, the call depth stays flat.
+template <class W>
+void write_blocks(W& w, const std::vector<DocumentBlock>& blocks) {
+  enum class Level : std::uint8_t { Root, Table, Row, Cell };
+  struct Open {
+    Level level;
+    const void* record;
+    std::size_t next;
+  };
+  std::vector<Open> stack{{Level::Root, &blocks, 0}};
+  w.begin_array();
+  while (!stack.empty()) {
+    Open& top = stack.back();
+    switch (top.level) {
+      case Level::Root:
+      case Level::Cell: {
+        const bool root = top.level == Level::Root;
+        const std::vector<DocumentBlock>& list =
+            root ? *static_cast<const std::vector<DocumentBlock>*>(top.record)
+                 : static_cast<const DocumentTableCell*>(top.record)->blocks;
+        if (top.next == list.size()) {
+          const void* record = top.record;
+          stack.pop_back();
+          if (root)
+            w.end_array();
+          else
+            close_nested(w, *static_cast<const DocumentTableCell*>(record));
+          break;
+        }
+        const DocumentBlock& block = list[top.next++];
+        if (const auto* table = std::get_if<DocumentTable>(&block)) {
+          open_nested(w, *table);
+          stack.push_back({Level::Table, table, 0});
+        } else {
+          platform::json::write_json(w, block);
+        }
+        break;
+      }
+      case Level::Table: {
+        const auto* table = static_cast<const DocumentTable*>(top.record);
+        if (top.next == table->rows.size()) {
+          stack.pop_back();
+          close_nested(w, *table);
+          break;
+        }
+        const DocumentTableRow& row = table->rows[top.next++];
+        open_nested(w, row);
+        stack.push_back({Level::Row, &row, 0});
+        break;
+      }
+      case Level::Row: {
+        const auto* row = static_cast<const DocumentTableRow*>(top.record);
+        if (top.next == row->cells.size()) {
+          stack.pop_back();
+          close_nested(w, *row);
+          break;
+        }
+        const DocumentTableCell& cell = row->cells[top.next++];
+        open_nested(w, cell);
+        stack.push_back({Level::Cell, &cell, 0});
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace penlark::model::block_json
+
+namespace platform::json {
+
+// Every list of blocks is written from an explicit stack, so writing and
+// hashing a model need no stack in proportion to how deep tables nest.
+template <>
+struct WriteOverride<std::vector<penlark::model::DocumentBlock>> {
+  template <class W>
+  static void write(W& w, const std::vector<penlark::model::DocumentBlock>& blocks) {
+    penlark::model::block_json::write_blocks(w, blocks);
+  }
 };
 
 }  // namespace platform::json

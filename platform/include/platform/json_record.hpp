@@ -55,6 +55,11 @@ template <class E>
 struct EnumTraits;  // names: one per enumerator value 0..N-1
 template <class V>
 struct VariantTraits;  // name, tagging, tag (internal), names per alternative
+// Optional: `template <class W> static void write(W&, const T&)` takes over
+// writing every T (for example to walk deep nesting with an explicit stack);
+// it must write what write_json would.
+template <class T>
+struct WriteOverride;
 
 enum class Tagging : std::uint8_t { Internal, External };
 
@@ -285,7 +290,9 @@ void write_variant(W& w, const V& variant, std::index_sequence<I...>) {
 // Writes any described value through a writer.
 template <class W, class M>
 void write_json(W& w, const M& v) {
-  if constexpr (std::is_same_v<M, bool>) {
+  if constexpr (requires { WriteOverride<M>::write(w, v); }) {
+    WriteOverride<M>::write(w, v);
+  } else if constexpr (std::is_same_v<M, bool>) {
     w.boolean(v);
   } else if constexpr (std::is_same_v<M, std::string> || std::is_same_v<M, std::string_view>) {
     w.string(v);
