@@ -14,6 +14,7 @@
 #include "penlark-model/records_shared.hpp"
 #include "penlark-model/records_text.hpp"
 #include "penlark-ooxml/read_context.hpp"
+#include "penlark-ooxml/value_rules.hpp"
 #include "platform/xml_tree.hpp"
 
 namespace penlark::ooxml {
@@ -37,7 +38,9 @@ RunPropertiesReading read_run_properties(const platform::xml::XmlDocument& docum
 
 // The `color` attribute of a `w:u` when it is exactly six hexadecimal
 // digits, upper-cased; none otherwise ("auto" and "#..." included).
-std::optional<std::string> read_underline_color_rgb(const platform::xml::XmlDocument& document,
-                                                    platform::xml::NodeId underline);
+inline std::optional<std::string> read_underline_color_rgb(const platform::xml::XmlDocument& document,
+                                                           platform::xml::NodeId underline) {
+  return read_underline_color(document, underline);
+}
 
 }  // namespace penlark::ooxml
