@@ -1,0 +1,28 @@
+#pragma once
+// The model-docx handler with its model source passed in, so that the whole
+// command can run over a model built elsewhere, and its output step alone.
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <string>
+
+#include "penlark-cli/argument_readers.hpp"
+#include "penlark-cli/arguments.hpp"
+#include "penlark-cli/writer.hpp"
+#include "penlark-model/canonical_document.hpp"
+#include "penlark-ooxml/archive_reader.hpp"
+
+namespace penlark::cli {
+
+using PackageModelBuilder =
+    std::function<std::expected<model::CanonicalDocument, std::string>(const ooxml::DocxArchive&)>;
+
+std::int32_t run_model_docx_with_builder(RemainingArguments arguments, CliWriter& output, CliWriter& error,
+                                         const PackageModelBuilder& build_model);
+
+// Renders `document` in the chosen form onto `output`; returns the exit code.
+std::int32_t write_model_docx_report(const model::CanonicalDocument& document, ReportFormat format, bool compact,
+                                     CliWriter& output, CliWriter& error);
+
+}  // namespace penlark::cli
