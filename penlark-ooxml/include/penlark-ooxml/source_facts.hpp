@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "penlark-ooxml/attribute_values.hpp"  // kWordprocessingMainNamespace
 #include "penlark-ooxml/language_facts.hpp"
 #include "penlark-ooxml/permission_ranges.hpp"
 #include "penlark-ooxml/revision_groups.hpp"
@@ -36,9 +37,6 @@
 #include "platform/xml_stream.hpp"
 
 namespace penlark::ooxml {
-
-inline constexpr std::string_view kWordprocessingMainNamespace =
-    "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
 // One diagnostic: a kebab-case code, the part it concerns and its message.
 // Ordered by code, then part, then message, byte-wise.
