@@ -1,0 +1,165 @@
+#pragma once
+// An opened DOCX package: its part list, archive inventory and relationships,
+// fixed when it is built, and a row of derived results (analysis, canonical
+// model, main document text, body index) each computed at most once, on
+// first use, and then kept for the life of the package. A package is never
+// edited: a change builds a new package, which starts with empty caches.
+//
+// Every cache slot is write-once: a filled slot is read without locking;
+// when two first requests race, both may build, the first to store wins and
+// the other result is dropped. A failed build leaves its slot empty, so the
+// next request tries again.
+
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "penlark-model/canonical_document.hpp"
+#include "penlark-ooxml/archive_reader.hpp"
+#include "penlark-ooxml/document_model_error.hpp"
+#include "penlark-ooxml/package_error.hpp"
+#include "penlark-ooxml/part_inventory.hpp"
+#include "penlark-ooxml/relationships.hpp"
+#include "penlark-ooxml/streaming_source_index.hpp"
+
+namespace penlark::ooxml {
+
+// analysis.hpp; kept incomplete here so that this header mixes with the
+// readers' headers.
+struct PackageAnalysisOutcome;
+
+// A slot that holds nothing until a value is stored once; never emptied or
+// replaced afterwards.
+template <class T>
+class WriteOnceSlot {
+ public:
+  WriteOnceSlot() = default;
+  WriteOnceSlot(const WriteOnceSlot&) = delete;
+  WriteOnceSlot& operator=(const WriteOnceSlot&) = delete;
+  ~WriteOnceSlot() { delete value_.load(std::memory_order_acquire); }
+
+  // The stored value, or null.
+  const T* get() const { return value_.load(std::memory_order_acquire); }
+  // Stores `value` unless a value is already there; returns the stored one.
+  const T& store(T value) const {
+    auto fresh = std::make_unique<T>(std::move(value));
+    const T* expected = nullptr;
+    if (value_.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel,
+                                       std::memory_order_acquire)) {
+      return *fresh.release();
+    }
+    return *expected;
+  }
+
+ private:
+  mutable std::atomic<const T*> value_{nullptr};
+};
+
+// The package-level limits of the byte openers.
+UnpackLimits docx_package_limits();
+
+class DocxPackage {
+ public:
+  DocxPackage(std::vector<PartInventoryEntry> inventory, std::vector<PackageRelationship> relationships,
+              std::vector<PackagePartEntry> parts, std::optional<std::string> archive_digest = std::nullopt);
+  // A copy shares nothing: it takes the fixed fields and the archive digest;
+  // every other slot starts empty.
+  DocxPackage(const DocxPackage& other);
+  DocxPackage& operator=(const DocxPackage&) = delete;
+  DocxPackage(DocxPackage&&) = delete;
+  DocxPackage& operator=(DocxPackage&&) = delete;
+  ~DocxPackage();
+
+  std::span<const PartInventoryEntry> inventory() const { return inventory_; }
+  std::span<const PackageRelationship> relationships() const { return relationships_; }
+  std::span<const PackagePartEntry> parts() const { return parts_; }
+
+  // Cache slots. Each accessor returns the stored value, or null when the
+  // slot is still empty.
+  const std::string* archive_digest_slot() const { return archive_digest_.get(); }
+  const PackageAnalysisOutcome* analysis_slot() const { return analysis_.get(); }
+  const model::CanonicalDocument* document_model_slot() const { return document_model_.get(); }
+  const std::optional<std::string>* main_text_slot() const { return main_text_.get(); }
+  const BodySourceIndex* body_index_slot() const { return body_index_.get(); }
+  const std::optional<std::string>* model_builder_text_slot() const { return model_builder_text_.get(); }
+
+  // Store into a slot that is still empty and return the stored value (the
+  // value already there when another request stored first). Used by the
+  // package operations below and by the model builder.
+  const std::string& store_archive_digest(std::string digest) const { return archive_digest_.store(std::move(digest)); }
+  const PackageAnalysisOutcome& store_analysis(PackageAnalysisOutcome outcome) const;
+  const model::CanonicalDocument& store_document_model(model::CanonicalDocument document) const {
+    return document_model_.store(std::move(document));
+  }
+  const std::optional<std::string>& store_main_text(std::optional<std::string> text) const {
+    return main_text_.store(std::move(text));
+  }
+  const BodySourceIndex& store_body_index(BodySourceIndex index) const { return body_index_.store(std::move(index)); }
+  const std::optional<std::string>& store_model_builder_text(std::optional<std::string> text) const {
+    return model_builder_text_.store(std::move(text));
+  }
+
+ private:
+  std::vector<PartInventoryEntry> inventory_;
+  std::vector<PackageRelationship> relationships_;
+  std::vector<PackagePartEntry> parts_;
+  WriteOnceSlot<std::string> archive_digest_;
+  WriteOnceSlot<PackageAnalysisOutcome> analysis_;
+  WriteOnceSlot<model::CanonicalDocument> document_model_;
+  WriteOnceSlot<std::optional<std::string>> main_text_;
+  WriteOnceSlot<BodySourceIndex> body_index_;
+  WriteOnceSlot<std::optional<std::string>> model_builder_text_;
+};
+
+// Openers. Each builds the whole package or returns the first failure.
+std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_bytes(std::vector<std::uint8_t> bytes);
+std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from_cursor(
+    std::span<const std::uint8_t> bytes);
+// From an archive already read by `read_docx_archive`: the relationship
+// check, the main part and the empty-body fix-up.
+std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from_archive(DocxArchive archive);
+// From parts already inflated and checked by the caller.
+std::expected<std::unique_ptr<DocxPackage>, PackageError> open_package_from_parts(
+    std::vector<PackagePartEntry> parts);
+
+// The first part whose name equals `name` without ASCII case, or null.
+const PackagePartEntry* find_package_part_by_name(const DocxPackage& package, std::string_view name);
+// Absent for no such part; otherwise the part's text (borrowed from the
+// package) or the UTF-8 decoder's message.
+std::optional<std::expected<std::string_view, std::string>> read_package_part_text(const DocxPackage& package,
+                                                                                   std::string_view name);
+
+// The main document part name: the root office-document relationship's
+// target when it names a present part, else "word/document.xml".
+std::string main_document_part_name(const DocxPackage& package);
+// Refuses a root office-document relationship that points elsewhere while a
+// part named "word/document.xml" also exists.
+std::expected<void, PackageError> check_office_document_relationship(
+    std::span<const PackageRelationship> relationships, std::span<const PartInventoryEntry> inventory);
+// Gives a main document body without any block an empty paragraph.
+std::vector<PackagePartEntry> ensure_main_body_has_block(std::vector<PackagePartEntry> parts,
+                                                         std::string_view main_part_name);
+
+// The archive digest; for a package not opened from bytes, the SHA-256 of
+// its parts (name, length and content of each, in list order).
+std::string package_digest_hex(const DocxPackage& package);
+// SipHash-1-3 with zero keys over every part but "word/document.xml".
+std::uint64_t non_document_parts_fingerprint(const DocxPackage& package);
+bool package_has_signature_parts(const DocxPackage& package);
+
+// The package analysis, computed once.
+const PackageAnalysisOutcome& package_analysis(const DocxPackage& package);
+// The canonical model built with the default read options, computed once; a
+// failed build is returned and leaves the slot empty.
+std::expected<std::reference_wrapper<const model::CanonicalDocument>, DocumentModelError> package_document_model(
+    const DocxPackage& package);
+std::expected<model::CanonicalDocument, DocumentModelError> clone_package_document_model(const DocxPackage& package);
+
+}  // namespace penlark::ooxml
