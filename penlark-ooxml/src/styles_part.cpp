@@ -1,0 +1,219 @@
+// The styles part tree and the per-style lookups the paragraph and run readers
+// take from it. Every lookup is one scan of the tree that picks the styles of
+// one type, then one walk per style along basedOn; a walk stops at the first
+// id it has seen, so cycles end and no walk is longer than the style count.
+
+#include "penlark-ooxml/styles_part.hpp"
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <variant>
+
+#include "penlark-ooxml/borders_shading.hpp"
+#include "penlark-ooxml/paragraph_reader.hpp"
+#include "penlark-ooxml/styles_run_format.hpp"
+#include "platform/utf8.hpp"
+
+namespace penlark::ooxml {
+namespace {
+
+using model::DocumentRunDirectFormat;
+using platform::xml::kNoNode;
+
+bool is_default_marker(std::optional<std::string_view> value) {
+  return value == "true" || value == "on" || value == "1";
+}
+
+// The styles of one type, in document order, by id; a later style with the
+// same id replaces the earlier one.
+struct StylesOfType {
+  StyleIdMap<NodeId> nodes;
+  // Style id to the val of its basedOn child.
+  StyleIdMap<std::string> based_on;
+  // The first style of the type marked default, in document order.
+  std::optional<std::string> default_id;
+};
+
+StylesOfType collect_styles_of_type(const XmlDocument& styles, std::string_view type) {
+  StylesOfType out;
+  const NodeId end = styles.subtree_end(styles.document());
+  for (NodeId node = styles.document(); node < end; ++node) {
+    if (!styles.is_element(node) || styles.local_name(node) != "style") continue;
+    if (get_attr_by_local_name(styles, node, "type") != type) continue;
+    const auto id = get_attr_by_local_name(styles, node, "styleId");
+    if (!id) continue;
+    std::string style_id(*id);
+    if (!out.default_id && is_default_marker(get_attr_by_local_name(styles, node, "default"))) out.default_id = style_id;
+    const NodeId based_on = find_child_element_by_local_name(styles, node, "basedOn");
+    const auto base = based_on == kNoNode ? std::nullopt : get_attr_by_local_name(styles, based_on, "val");
+    if (base)
+      out.based_on.insert_or_assign(style_id, std::string(*base));
+    else
+      out.based_on.erase(style_id);
+    out.nodes.insert_or_assign(std::move(style_id), node);
+  }
+  return out;
+}
+
+NodeId style_properties(const XmlDocument& styles, NodeId style, std::string_view name) {
+  return find_child_element_by_local_name(styles, style, name);
+}
+
+// What one style of a walk says: stop here with nothing, go on to its base,
+// or the result.
+struct Stop {};
+struct Continue {};
+template <class T>
+using Step = std::variant<Stop, Continue, T>;
+
+// Walks from `start` along `based_on` until a step gives a result or stops;
+// an id met twice stops the walk.
+template <class T>
+std::optional<T> walk_based_on(std::string_view start, const StyleIdMap<std::string>& based_on,
+                               const std::function<Step<T>(std::string_view)>& step) {
+  std::set<std::string_view> visited;
+  std::string_view current = start;
+  while (visited.insert(current).second) {
+    auto outcome = step(current);
+    if (std::holds_alternative<Stop>(outcome)) return std::nullopt;
+    if (auto* result = std::get_if<T>(&outcome)) return std::move(*result);
+    const auto base = based_on.find(current);
+    if (base == based_on.end()) return std::nullopt;
+    current = base->second;
+  }
+  return std::nullopt;
+}
+
+// The style and its ancestors, nearest first, each id once.
+std::vector<std::string_view> based_on_chain(std::string_view start, const StyleIdMap<std::string>& based_on) {
+  std::vector<std::string_view> chain;
+  std::set<std::string_view> visited;
+  std::string_view current = start;
+  while (visited.insert(current).second) {
+    chain.push_back(current);
+    const auto base = based_on.find(current);
+    if (base == based_on.end()) break;
+    current = base->second;
+  }
+  return chain;
+}
+
+// Every style of the type with its run format laid over its ancestors'.
+StyleIdMap<DocumentRunDirectFormat> resolve_run_formats(const XmlDocument& styles, const StylesOfType& of_type,
+                                                        const ThemeColorMap& theme_colors) {
+  StyleIdMap<DocumentRunDirectFormat> own;
+  for (const auto& [id, node] : of_type.nodes) {
+    const NodeId r_pr = style_properties(styles, node, "rPr");
+    own.emplace(id, r_pr == kNoNode ? DocumentRunDirectFormat{} : read_run_format_subset(styles, r_pr, theme_colors));
+  }
+  StyleIdMap<DocumentRunDirectFormat> resolved;
+  for (const auto& [id, format] : own) {
+    const auto chain = based_on_chain(id, of_type.based_on);
+    DocumentRunDirectFormat merged;
+    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+      const auto entry = own.find(*link);
+      if (entry != own.end()) overlay_run_format_subset(merged, entry->second);
+    }
+    resolved.emplace(id, std::move(merged));
+  }
+  return resolved;
+}
+
+StyleIdMap<std::string> resolve_justification(const XmlDocument& styles, const StylesOfType& paragraphs) {
+  StyleIdMap<std::string> own;
+  for (const auto& [id, node] : paragraphs.nodes) {
+    const NodeId jc = find_child_element_by_local_name(styles, style_properties(styles, node, "pPr"), "jc");
+    const auto value = jc == kNoNode ? std::nullopt : get_attr_by_local_name(styles, jc, "val");
+    // Kept as written: "start" stays "start".
+    if (value && normalize_paragraph_justification(*value)) own.emplace(id, std::string(*value));
+  }
+  StyleIdMap<std::string> resolved;
+  for (const auto& [id, node] : paragraphs.nodes) {
+    auto result = walk_based_on<std::string>(id, paragraphs.based_on, [&](std::string_view current) -> Step<std::string> {
+      const auto entry = own.find(current);
+      if (entry == own.end()) return Continue{};
+      return entry->second;
+    });
+    if (result) resolved.emplace(id, std::move(*result));
+  }
+  return resolved;
+}
+
+StyleIdMap<std::string> resolve_shading(const XmlDocument& styles, const StylesOfType& paragraphs,
+                                        const ThemeColorMap& theme_colors) {
+  StyleIdMap<std::optional<std::string>> own;
+  for (const auto& [id, node] : paragraphs.nodes) {
+    const NodeId p_pr = style_properties(styles, node, "pPr");
+    own.emplace(id, p_pr == kNoNode ? std::nullopt : read_paragraph_shading_fill(styles, p_pr, theme_colors));
+  }
+  StyleIdMap<std::string> resolved;
+  for (const auto& [id, color] : own) {
+    auto result = walk_based_on<std::string>(id, paragraphs.based_on, [&](std::string_view current) -> Step<std::string> {
+      const auto entry = own.find(current);
+      if (entry == own.end()) return Stop{};
+      if (!entry->second) return Continue{};
+      return *entry->second;
+    });
+    if (result) resolved.emplace(id, std::move(*result));
+  }
+  return resolved;
+}
+
+}  // namespace
+
+std::optional<StylesPartTree> read_styles_part_tree(std::span<const PackagePartEntry> parts,
+                                                    std::span<const PackageRelationship> relationships) {
+  const std::string name = resolve_document_relationship_target(relationships, parts, kStylesRelationshipType,
+                                                                "word/styles.xml");
+  const PackagePartEntry* part = find_package_part_by_name(parts, name);
+  if (part == nullptr) return std::nullopt;
+  const auto decoded = platform::text::validate_utf8(part->bytes);
+  if (!decoded) return std::nullopt;
+  auto text = std::make_shared<const std::string>(*decoded);
+  auto document = platform::xml::parse_xml_tree(*text);
+  if (!document) return std::nullopt;
+  return StylesPartTree{name, std::move(text), std::move(*document)};
+}
+
+void read_paragraph_style_borders(const XmlDocument& styles, const ThemeColorMap& theme_colors,
+                                  StyleInheritanceLookups& lookups) {
+  const StylesOfType paragraphs = collect_styles_of_type(styles, "paragraph");
+  lookups.default_paragraph_style_id = paragraphs.default_id;
+
+  StyleIdMap<std::vector<model::DocumentTableCellBorder>> own;
+  for (const auto& [id, node] : paragraphs.nodes)
+    own.emplace(id, read_paragraph_borders(styles, style_properties(styles, node, "pPr"), theme_colors));
+
+  lookups.paragraph_style_borders.clear();
+  using Borders = std::vector<model::DocumentTableCellBorder>;
+  for (const auto& [id, borders] : own) {
+    // A style's own non-empty borders replace its base's; they never merge.
+    auto result = walk_based_on<Borders>(id, paragraphs.based_on, [&](std::string_view current) -> Step<Borders> {
+      const auto entry = own.find(current);
+      if (entry == own.end()) return Stop{};
+      if (entry->second.empty()) return Continue{};
+      return entry->second;
+    });
+    if (result) lookups.paragraph_style_borders.emplace(id, std::move(*result));
+  }
+}
+
+void read_style_format_lookups(const XmlDocument& styles, const ThemeColorMap& theme_colors,
+                               StyleInheritanceLookups& lookups) {
+  const StylesOfType characters = collect_styles_of_type(styles, "character");
+  const StylesOfType paragraphs = collect_styles_of_type(styles, "paragraph");
+  lookups.character_style_run_formats = resolve_run_formats(styles, characters, theme_colors);
+  lookups.paragraph_style_run_formats = resolve_run_formats(styles, paragraphs, theme_colors);
+  lookups.paragraph_style_justification = resolve_justification(styles, paragraphs);
+  lookups.paragraph_style_shading = resolve_shading(styles, paragraphs, theme_colors);
+}
+
+StyleInheritanceLookups read_style_inheritance_lookups(const XmlDocument& styles, const ThemeColorMap& theme_colors) {
+  StyleInheritanceLookups lookups;
+  read_paragraph_style_borders(styles, theme_colors, lookups);
+  read_style_format_lookups(styles, theme_colors, lookups);
+  return lookups;
+}
+
+}  // namespace penlark::ooxml
