@@ -14,7 +14,9 @@ namespace json = platform::json;
 
 template <class T>
 json::Decoded<T> read_record_json(std::string_view text) {
-  return json::decode_from_text<T>(text);
+  // Keys a record does not have are passed over with a scan: their values
+  // must be well formed but are neither decoded nor held to the nesting limit.
+  return json::decode_from_text<T>(text, json::TextReader::SkipMode::Scan);
 }
 
 #define PENLARK_MODEL_JSON_READ_TEXT(T) template json::Decoded<T> read_record_json<T>(std::string_view);

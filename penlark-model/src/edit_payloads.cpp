@@ -172,7 +172,9 @@ namespace {
 
 template <class T>
 PayloadResult<T> decode(std::string_view text) {
-  return json::decode_from_text<T>(text);
+  // Values under unknown keys are only scanned: they are not held to the
+  // nesting limit and their escapes are not decoded.
+  return json::decode_from_text<T>(text, json::TextReader::SkipMode::Scan);
 }
 
 template <class T>

@@ -719,6 +719,14 @@ TEST(CanonicalJson, ReadingAcceptsBothFormsAnyKeyOrderAndUnknownKeys) {
                 " {\"detail\":\"d\",\"x\":{\"y\":[1,{}]},\"Kind\":1,\"\\u006bind\":\"k\",\"location\":\"l\",\"x\":2}\n"),
             marker("k", "l", "d"));
   EXPECT_EQ(read_record_json<std::vector<DocumentSupportMarker>>("[]"), std::vector<DocumentSupportMarker>{});
+  // An unknown key's value is only scanned: deeper than the reader's own
+  // limit and with escapes that name no character, it is still passed over,
+  // but it must be well formed.
+  const std::string deep = std::string(300, '[') + R"("\udc00")" + std::string(300, ']');
+  EXPECT_EQ(read_record_json<DocumentBibliography>(R"({"x":)" + deep + R"(,"source_count":2})"),
+            DocumentBibliography{.source_count = 2});
+  EXPECT_EQ(read_record_json<DocumentBibliography>(R"({"x":[1,],"source_count":2})").error().display(),
+            "trailing comma at line 1 column 9");
 }
 
 TEST(CanonicalJson, ReadingIsBoundedByTheJsonDepthLimit) {
@@ -738,7 +746,6 @@ TEST(CanonicalJson, ReadingIsBoundedByTheJsonDepthLimit) {
   auto from_value = read_record_value<CanonicalDocument>(record_to_json_value(too_deep));
   ASSERT_FALSE(from_value);
   EXPECT_EQ(from_value.error().display(), "recursion limit exceeded");
-
 }
 
 TEST(CanonicalJson, WritersWalkNestedTablesWithoutDeepStack) {

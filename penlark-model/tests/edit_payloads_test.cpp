@@ -489,7 +489,7 @@ TEST(PayloadNesting, SkippedValuesAndDepth) {
 // takes nothing from the depth budget and their escapes need not name
 // characters. The shared JSON reader's skip still counts depth and decodes
 // escapes; enable once it skips without either.
-TEST(PayloadNesting, DISABLED_ValuesUnderUnknownKeysAreOnlyScanned) {
+TEST(PayloadNesting, ValuesUnderUnknownKeysAreOnlyScanned) {
   const std::string deep = std::string(200, '[') + std::string(200, ']');
   auto payload = decode_replace_text_payload(R"({"x":)" + deep + R"(,"find":"a","replace":"b"})");
   ASSERT_TRUE(payload) << payload.error().display();

@@ -582,8 +582,121 @@ std::expected<Value, Error> TextReader::parse_value() {
 }
 
 std::expected<void, Error> TextReader::skip_value() {
+  if (skip_mode_ == SkipMode::Scan) return scan_value();
   NullSink sink;
   return parse_events(sink);
+}
+
+// A string for skipping: escapes must be well formed (\u with four hex
+// digits) but are not decoded, so surrogate pairing and UTF-8 are not checked.
+std::expected<void, Error> TextReader::scan_string() {
+  ++index_;  // opening quote
+  const char* p = text_.data();
+  const std::size_t n = text_.size();
+  while (true) {
+    const std::size_t i = find_string_stop(p, index_, n);
+    if (i == n) {
+      index_ = n;
+      return std::unexpected(error(kEofString));
+    }
+    const auto c = static_cast<unsigned char>(p[i]);
+    index_ = i + 1;
+    if (c >= 0x80) continue;
+    if (c == '"') return {};
+    if (c < 0x20) return std::unexpected(error(kControlCharacter));
+    if (index_ >= n) return std::unexpected(error(kEofString));
+    const char e = p[index_++];
+    if (e == 'u') {
+      if (n - index_ < 4) {
+        index_ = n;
+        return std::unexpected(error(kEofString));
+      }
+      for (int k = 0; k < 4; ++k)
+        if (hex_value(static_cast<unsigned char>(p[index_ + static_cast<std::size_t>(k)])) < 0) {
+          index_ += 4;
+          return std::unexpected(error(kInvalidEscape));
+        }
+      index_ += 4;
+    } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
+      return std::unexpected(error(kInvalidEscape));
+    }
+  }
+}
+
+// Skips one value with a growable stack instead of the nesting budget.
+std::expected<void, Error> TextReader::scan_value() {
+  std::vector<char> open;
+  auto fail = [](Error e) { return std::unexpected(std::move(e)); };
+  auto key_and_colon = [&]() -> std::expected<void, Error> {
+    if (auto r = scan_string(); !r) return r;
+    return colon();
+  };
+  while (true) {
+    const int c = peek();
+    bool complete = true;
+    switch (c) {
+      case -1: return fail(peek_error(kEofValue));
+      case 'n': advance(); if (auto r = parse_ident("ull"); !r) return r; break;
+      case 't': advance(); if (auto r = parse_ident("rue"); !r) return r; break;
+      case 'f': advance(); if (auto r = parse_ident("alse"); !r) return r; break;
+      case '"': if (auto r = scan_string(); !r) return r; break;
+      case '[': {
+        advance();
+        const int next = peek();
+        if (next < 0) return fail(peek_error(kEofList));
+        if (next == ']') {
+          advance();
+        } else {
+          open.push_back('[');
+          complete = false;
+        }
+        break;
+      }
+      case '{': {
+        advance();
+        const int next = peek();
+        if (next < 0) return fail(peek_error(kEofObject));
+        if (next == '}') {
+          advance();
+        } else if (next != '"') {
+          return fail(peek_error(kKeyMustBeString));
+        } else {
+          if (auto r = key_and_colon(); !r) return r;
+          open.push_back('{');
+          complete = false;
+        }
+        break;
+      }
+      default:
+        if (c == '-' || is_digit(c)) {
+          if (auto number = parse_number(); !number) return fail(std::move(number.error()));
+          break;
+        }
+        return fail(peek_error(kExpectedValue));
+    }
+    if (!complete) continue;
+    while (true) {
+      if (open.empty()) return {};
+      const int next = peek();
+      const bool list = open.back() == '[';
+      if (next == (list ? ']' : '}')) {
+        advance();
+        open.pop_back();
+        continue;
+      }
+      if (next < 0) return fail(peek_error(list ? kEofList : kEofObject));
+      if (next != ',') return fail(peek_error(list ? kExpectedListEnd : kExpectedObjectEnd));
+      advance();
+      const int after = peek();
+      if (after == (list ? ']' : '}')) return fail(peek_error(kTrailingComma));
+      if (after < 0) return fail(peek_error(kEofValue));
+      if (!list) {
+        if (after != '"') return fail(peek_error(kKeyMustBeString));
+        if (auto r = key_and_colon(); !r) return r;
+      }
+      break;
+    }
+  }
 }
 
 std::expected<void, Error> TextReader::finish() {

@@ -582,3 +582,46 @@ TEST(JsonDecode, ContentFromValueIsOrderedAndUnique) {
 
 }  // namespace
 }  // namespace platform::json
+
+namespace platform::json {
+namespace {
+
+TEST(SkipModes, ScanSkipsDeepAndUndecodedValuesButStillChecksSyntax) {
+  struct Case {
+    std::string value;
+    std::string_view scanned;  // error of the scanning skip, empty when it passes
+    std::string_view checked;  // error of the checked skip
+  };
+  const std::string deep = std::string(200, '[') + std::string(200, ']');
+  for (const Case& c : std::vector<Case>{
+           {deep, "", "recursion limit exceeded at line 1 column 128"},
+           {R"("\ud83d")", "", "unexpected end of hex escape at line 1 column 8"},
+           {R"({"a":[1,{"b":null}],"c":"\u0041"})", "", ""},
+           {R"("\x")", "invalid escape at line 1 column 3", "invalid escape at line 1 column 3"},
+           {R"([1,])", "trailing comma at line 1 column 4", "trailing comma at line 1 column 4"},
+           {R"({"a" 1})", "expected `:` at line 1 column 6", "expected `:` at line 1 column 6"},
+           {R"({1:2})", "key must be a string at line 1 column 2", "key must be a string at line 1 column 2"},
+           {"[1 2]", "expected `,` or `]` at line 1 column 4", "expected `,` or `]` at line 1 column 4"},
+           {"\"a\nb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0",
+            "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
+           {"[tru]", "expected ident at line 1 column 5", "expected ident at line 1 column 5"},
+       }) {
+    SCOPED_TRACE(c.value);
+    for (auto [mode, expected] : {std::pair{TextReader::SkipMode::Scan, c.scanned},
+                                  std::pair{TextReader::SkipMode::Checked, c.checked}}) {
+      TextReader reader(c.value);
+      reader.set_skip_mode(mode);
+      auto skipped = reader.skip_value();
+      if (expected.empty()) {
+        ASSERT_TRUE(skipped) << skipped.error().display();
+        EXPECT_TRUE(reader.finish());
+      } else {
+        ASSERT_FALSE(skipped);
+        EXPECT_EQ(skipped.error().display(), expected);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::json

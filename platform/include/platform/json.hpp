@@ -510,16 +510,25 @@ class TextReader {
   std::expected<Value, Error> parse_value();
   std::expected<void, Error> skip_value();
 
+  // How values under keys a record does not know are skipped: checked like
+  // any value (nesting budget, escapes decoded), or only scanned for
+  // well-formed syntax, without the budget and without decoding escapes.
+  enum class SkipMode : std::uint8_t { Checked, Scan };
+  void set_skip_mode(SkipMode mode) { skip_mode_ = mode; }
+
   // Only blanks may follow; "trailing characters" otherwise.
   std::expected<void, Error> finish();
 
  private:
   template <class Sink>
   std::expected<void, Error> parse_events(Sink& sink);
+  std::expected<void, Error> scan_value();
+  std::expected<void, Error> scan_string();
 
   std::string_view text_;
   std::size_t index_ = 0;
   std::uint32_t remaining_depth_ = 128;
+  SkipMode skip_mode_ = SkipMode::Checked;
   std::string scratch_;
 };
 

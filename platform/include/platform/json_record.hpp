@@ -632,10 +632,12 @@ Decoded<M> decode(Source&& source, Hints hints) {
 
 }  // namespace detail
 
-// Reads a T straight from text: one value, then only blanks.
+// Reads a T straight from text: one value, then only blanks. `skip` says how
+// values under unknown keys are passed over.
 template <class T>
-Decoded<T> decode_from_text(std::string_view text) {
+Decoded<T> decode_from_text(std::string_view text, TextReader::SkipMode skip = TextReader::SkipMode::Checked) {
   TextReader reader(text);
+  reader.set_skip_mode(skip);
   auto value = detail::decode<T>(reader, detail::Hints{});
   if (!value) return value;
   if (auto r = reader.finish(); !r) return std::unexpected(DecodeError(r.error()));
