@@ -35,14 +35,6 @@ void read_font_size(const XmlDocument& doc, NodeId element, std::optional<std::u
   if (const auto half_points = parse_length_to_half_points(*value)) size = half_points;
 }
 
-// The colour value of a run colour: a stated colour, else the theme colour
-// with its tint or shade; "auto" counts as no colour.
-std::optional<std::string> run_color_value(const XmlDocument& doc, NodeId element, const ThemeColorMap& theme_colors) {
-  auto color = read_color_element_rgb(doc, element, theme_colors);
-  if (color == "auto") return std::nullopt;
-  return color;
-}
-
 std::optional<std::string> vertical_alignment_of(std::optional<std::string_view> value) {
   if (value == "baseline" || value == "superscript" || value == "subscript") return std::string(*value);
   return std::nullopt;
@@ -87,6 +79,13 @@ void merge_subset(DocumentRunDirectFormat& target, const DocumentRunDirectFormat
 
 }  // namespace
 
+std::optional<std::string> read_color_value(const XmlDocument& doc, NodeId element, const ThemeColorMap& theme_colors) {
+  // The shared colour reader keeps "auto"; here it means no colour.
+  auto color = read_color_element_rgb(doc, element, theme_colors);
+  if (color == "auto") return std::nullopt;
+  return color;
+}
+
 DocumentRunDirectFormat read_run_format_subset(const XmlDocument& doc, NodeId r_pr, const ThemeColorMap& theme_colors) {
   DocumentRunDirectFormat format;
   for (const NodeId child : element_children(doc, r_pr)) {
@@ -111,7 +110,7 @@ DocumentRunDirectFormat read_run_format_subset(const XmlDocument& doc, NodeId r_
       format.font_underline = std::string(get_attr_by_local_name(doc, child, "val").value_or("single"));
       format.font_underline_color_rgb = read_underline_color(doc, child);
     } else if (name == "color") {
-      format.font_color_rgb = run_color_value(doc, child, theme_colors);
+      format.font_color_rgb = read_color_value(doc, child, theme_colors);
       format.font_color_theme = owned(get_attr_by_local_name(doc, child, "themeColor"));
       format.font_color_theme_shade = owned(get_attr_by_local_name(doc, child, "themeShade"));
       format.font_color_theme_tint = owned(get_attr_by_local_name(doc, child, "themeTint"));

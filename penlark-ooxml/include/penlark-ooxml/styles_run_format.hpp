@@ -6,10 +6,18 @@
 // which nothing else is set, and the two merges along a style chain. Never
 // fails.
 
+#include <optional>
+#include <string>
+
 #include "penlark-model/records_text.hpp"
 #include "penlark-ooxml/xml_readers.hpp"
 
 namespace penlark::ooxml {
+
+// The colour of a `color` element: its "val" normalised unless "auto" or
+// "none", else its themeColor through `theme_colors` with themeTint or
+// themeShade applied; none otherwise.
+std::optional<std::string> read_color_value(const XmlDocument& doc, NodeId element, const ThemeColorMap& theme_colors);
 
 // The subset of `r_pr`'s children; theme colours resolve through
 // `theme_colors` (the model builder's theme colour map).
