@@ -133,7 +133,9 @@ TEST(StyleInheritance, ParagraphBordersComeFromTheNearestStyleThatHasSome) {
     SCOPED_TRACE(c.style);
     const auto found = lookups.paragraph_style_borders.find(c.style);
     ASSERT_EQ(found != lookups.paragraph_style_borders.end(), c.edges.has_value());
-    if (c.edges) EXPECT_EQ(edges_of(found->second), *c.edges);
+    if (c.edges) {
+      EXPECT_EQ(edges_of(found->second), *c.edges);
+    }
   }
 }
 
