@@ -7,6 +7,7 @@
 // Nothing in a table makes the reader fail: what it meets and does not model
 // becomes a support marker.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@
 #include "penlark-ooxml/xml_readers.hpp"
 
 namespace penlark::ooxml {
+
+// Tables nest at most this deep. A table met deeper than that inside a cell
+// becomes an unsupported block with a "table-nesting-limit-exceeded" marker:
+// each level's location repeats its parents', so the model of a deeper chain
+// grows with the square of its depth.
+inline constexpr std::size_t kMaxTableNestingDepth = 1000;
 
 // Reads the table at `location` (for example "body.block[3]").
 model::DocumentTable read_table_block(const PartReadContext& part, const XmlDocument& doc, NodeId tbl,
