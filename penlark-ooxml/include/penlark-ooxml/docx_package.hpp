@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,13 +28,12 @@
 #include "penlark-ooxml/package_error.hpp"
 #include "penlark-ooxml/part_inventory.hpp"
 #include "penlark-ooxml/relationships.hpp"
-#include "penlark-ooxml/streaming_source_index.hpp"
+#include "penlark-ooxml/body_window.hpp"
+#include "penlark-ooxml/source_facts.hpp"
 
 namespace penlark::ooxml {
 
-// analysis.hpp; kept incomplete here so that this header mixes with the
-// readers' headers.
-struct PackageAnalysisOutcome;
+struct PackageAnalysisOutcome;  // analysis.hpp
 
 // A slot that holds nothing until a value is stored once; never emptied or
 // replaced afterwards.
@@ -62,8 +62,10 @@ class WriteOnceSlot {
   mutable std::atomic<const T*> value_{nullptr};
 };
 
-// The package-level limits of the byte openers.
+// The limits of the byte openers.
 UnpackLimits docx_package_limits();
+// More bytes than this in an archive are refused before anything is read.
+inline constexpr std::uint64_t kDocxPackageMaxCompressedBytes = 536870912;
 
 class DocxPackage {
  public:
@@ -87,7 +89,8 @@ class DocxPackage {
   const PackageAnalysisOutcome* analysis_slot() const { return analysis_.get(); }
   const model::CanonicalDocument* document_model_slot() const { return document_model_.get(); }
   const std::optional<std::string>* main_text_slot() const { return main_text_.get(); }
-  const BodySourceIndex* body_index_slot() const { return body_index_.get(); }
+  const StreamingBodyIndex* body_index_slot() const { return body_index_.get(); }
+  const SourceFacts* main_document_facts_slot() const { return main_document_facts_.get(); }
   const std::optional<std::string>* model_builder_text_slot() const { return model_builder_text_.get(); }
 
   // Store into a slot that is still empty and return the stored value (the
@@ -101,7 +104,12 @@ class DocxPackage {
   const std::optional<std::string>& store_main_text(std::optional<std::string> text) const {
     return main_text_.store(std::move(text));
   }
-  const BodySourceIndex& store_body_index(BodySourceIndex index) const { return body_index_.store(std::move(index)); }
+  const StreamingBodyIndex& store_body_index(StreamingBodyIndex index) const {
+    return body_index_.store(std::move(index));
+  }
+  const SourceFacts& store_main_document_facts(SourceFacts facts) const {
+    return main_document_facts_.store(std::move(facts));
+  }
   const std::optional<std::string>& store_model_builder_text(std::optional<std::string> text) const {
     return model_builder_text_.store(std::move(text));
   }
@@ -114,7 +122,8 @@ class DocxPackage {
   WriteOnceSlot<PackageAnalysisOutcome> analysis_;
   WriteOnceSlot<model::CanonicalDocument> document_model_;
   WriteOnceSlot<std::optional<std::string>> main_text_;
-  WriteOnceSlot<BodySourceIndex> body_index_;
+  WriteOnceSlot<StreamingBodyIndex> body_index_;
+  WriteOnceSlot<SourceFacts> main_document_facts_;
   WriteOnceSlot<std::optional<std::string>> model_builder_text_;
 };
 
@@ -147,9 +156,6 @@ std::expected<void, PackageError> check_office_document_relationship(
 std::vector<PackagePartEntry> ensure_main_body_has_block(std::vector<PackagePartEntry> parts,
                                                          std::string_view main_part_name);
 
-// The archive digest; for a package not opened from bytes, the SHA-256 of
-// its parts (name, length and content of each, in list order).
-std::string package_digest_hex(const DocxPackage& package);
 // SipHash-1-3 with zero keys over every part but "word/document.xml".
 std::uint64_t non_document_parts_fingerprint(const DocxPackage& package);
 bool package_has_signature_parts(const DocxPackage& package);
@@ -161,5 +167,8 @@ const PackageAnalysisOutcome& package_analysis(const DocxPackage& package);
 std::expected<std::reference_wrapper<const model::CanonicalDocument>, DocumentModelError> package_document_model(
     const DocxPackage& package);
 std::expected<model::CanonicalDocument, DocumentModelError> clone_package_document_model(const DocxPackage& package);
+// The streaming body index of the main document part, computed once.
+std::expected<std::reference_wrapper<const StreamingBodyIndex>, DocumentModelError> package_body_index(
+    const DocxPackage& package);
 
 }  // namespace penlark::ooxml

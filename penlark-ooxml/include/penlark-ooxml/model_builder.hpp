@@ -20,10 +20,10 @@
 
 #include "penlark-model/canonical_document.hpp"
 #include "penlark-ooxml/archive_reader.hpp"
+#include "penlark-ooxml/body_window.hpp"
 #include "penlark-ooxml/docx_package.hpp"
 #include "penlark-ooxml/document_model_error.hpp"
 #include "penlark-ooxml/read_context.hpp"
-#include "penlark-ooxml/streaming_source_index.hpp"
 #include "platform/xml_tree.hpp"
 
 namespace penlark::ooxml {
@@ -62,24 +62,14 @@ std::expected<model::CanonicalDocument, DocumentModelError> build_canonical_docu
 // The builder's own failure: part "word/document.xml" with `message`.
 DocumentModelError make_part_error(std::string message);
 
-// One top-level table of the main text as the body index found it.
-struct ScopedTableSource {
-  std::uint64_t source_start = 0;
-  std::uint64_t source_end = 0;
-  // The namespace declarations in scope at the table (" xmlns:w=\"...\"").
-  std::string_view namespace_context;
-  // (offset from `source_start` of a moveFrom/moveTo element, id of the
-  // enclosing move range).
-  std::span<const std::pair<std::uint64_t, std::uint32_t>> auxiliary_pairs;
-  std::uint64_t block_ordinal = 0;
-};
-
 // Tables of more source than this are never parsed into one tree.
 inline constexpr std::uint64_t kScopedTableTreeMaxBytes = 1048576;
 
-// Reads one top-level table from a tree of its own, scoped to the namespace
-// prefixes it uses, at "body.block[{block_ordinal}]".
-std::expected<model::DocumentBlock, DocumentModelError> read_scoped_table(const ScopedTableSource& table,
+// Reads one top-level table (`table.element_name` is "tbl") of a `Full` read
+// from a tree of its own, scoped to the namespace prefixes it uses, at
+// "body.block[{block_ordinal}]". The context's move positions are those of
+// the table while it is read and restored afterwards.
+std::expected<model::DocumentBlock, DocumentModelError> read_scoped_table(const BodyIndexBlock& table,
                                                                           std::string_view main_text,
                                                                           const DocxPackage& package,
                                                                           ModelBuildContext& context);
@@ -95,7 +85,7 @@ std::string kept_namespace_declarations(std::string_view namespace_context, std:
 struct BlockSource {
   std::uint64_t source_start = 0;
   std::uint64_t source_end = 0;
-  std::string namespace_context;  // " xmlns:w=\"...\"" declarations in scope
+  SharedNamespaceText namespace_context;  // the declarations in scope
 
   bool operator==(const BlockSource&) const = default;
 };
@@ -107,6 +97,7 @@ std::optional<BlockSource> top_level_paragraph_source(const DocxPackage& package
 // the last, when only whitespace lies between them.
 std::optional<BlockSource> top_level_paragraph_run_source(const DocxPackage& package, std::uint64_t first_ordinal,
                                                           std::uint64_t count);
+
 // A parsed fragment and the text its tree views.
 struct BlockFragment {
   std::unique_ptr<const std::string> text;
