@@ -11,10 +11,12 @@
 // The feed never fails: text it refuses drops the profile (and with it the
 // fragments) for the rest of the pass, and the index goes on without them.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,13 +80,22 @@ void cut_source_fragment(TextProfileFeed& feed, std::uint64_t total_blocks, std:
 // The last fragment, to the end of `text`, cut whatever the block count.
 void cut_tail_source_fragment(TextProfileFeed& feed, std::string_view text);
 
-// Takes the counters gathered since the last cut out of `state`.
+// Takes the counters gathered since the last cut out of `state`; its
+// element stack stays.
 TextProfileCounters take_text_profile_counters(BodyTextProfileState& state);
+
+// The fragments' counters added up, in fragment order.
+struct TextProfileMerge {
+  TextProfileCounters counters;
+  std::unordered_map<std::string, std::size_t> positions;  // tag -> index in counters.languages
+};
 // Sums the counters, adds language counts by tag (new tags appended) and
 // takes the first languages from the first fragment that has them.
-void merge_text_profile_fragment(TextProfileCounters& accumulator, const TextProfileCounters& fragment);
-BodyTextProfile finish_text_profile_merge(TextProfileCounters accumulator);
+void merge_text_profile_fragment(TextProfileMerge& accumulator, const TextProfileCounters& fragment);
+BodyTextProfile finish_text_profile_merge(TextProfileMerge accumulator);
 BodyTextProfile merge_fragment_text_profiles(const std::vector<BodySourceFragment>& fragments);
+// The profile of one whole pass, without fragments.
+BodyTextProfile finish_text_profile(BodyTextProfileState state);
 
 // Fragment scans (prefix ignored, text scanned as tags).
 // Any tag named ins, del, cellIns, cellDel, cellMerge, beginning with

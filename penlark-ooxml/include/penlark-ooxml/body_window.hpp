@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "penlark-model/canonical_document.hpp"
 #include "penlark-model/records_blocks.hpp"
 #include "penlark-model/records_sections.hpp"
 #include "penlark-ooxml/body_text_profile.hpp"
@@ -38,6 +39,7 @@ namespace penlark::ooxml {
 
 enum class CanonicalReadMode : std::uint8_t;  // model_builder.hpp
 struct CanonicalReadOptions;                   // model_builder.hpp
+class DocxPackage;                             // docx_package.hpp
 
 // Namespace declarations in scope at a block, as attribute text for a
 // wrapper start tag (" xmlns:w=\"...\""); shared by every block that has
@@ -193,5 +195,20 @@ std::expected<BodySourcePass, DocumentModelError> build_body_source_index(const 
                                                                           std::string_view main_text,
                                                                           std::string_view main_part_name,
                                                                           ModelBuildContext& context);
+
+// ---------------------------------------------------------------------------
+// The pagination skeleton.
+
+// Main document parts larger than this are paginated through the skeleton
+// and read in windows.
+inline constexpr std::uint64_t kBoundedMainPartBytes = 15728640;
+
+// The canonical document of `package` in which only the paragraphs holding a
+// page break are read and every other block is a placeholder: enough to
+// paginate section and page breaks without reading the text. The builder's
+// error comes back unchanged.
+std::expected<model::CanonicalDocument, DocumentModelError> build_pagination_skeleton(const DocxPackage& package);
+// "unable to build bounded pagination skeleton: {}"
+std::string pagination_skeleton_failure(const DocumentModelError& error);
 
 }  // namespace penlark::ooxml
