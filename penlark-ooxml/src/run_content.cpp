@@ -14,7 +14,6 @@
 #include "penlark-ooxml/run_properties.hpp"
 #include "penlark-ooxml/run_symbols.hpp"
 #include "penlark-ooxml/run_textbox_text.hpp"
-#include "penlark-ooxml/styles_run_format.hpp"
 #include "penlark-ooxml/xml_readers.hpp"
 #include "platform/utf8.hpp"
 
@@ -270,7 +269,7 @@ class RunReader {
     for (auto& marker : reading.support_markers) run_.support_markers.push_back(std::move(marker));
     if (!run_.style_ref) return;
     const auto style = context_.style_run_formats.find(run_.style_ref->style_id);
-    if (style != context_.style_run_formats.end()) inherit_run_format_subset(run_.direct_format, style->second);
+    if (style != context_.style_run_formats.end()) merge_style_run_format(run_.direct_format, style->second);
   }
 
   // A drawing without its marker: objects, then the text box text when the
@@ -377,6 +376,29 @@ class RunReader {
 };
 
 }  // namespace
+
+void merge_style_run_format(model::DocumentRunDirectFormat& direct, const model::DocumentRunDirectFormat& style) {
+  const auto fill = [](auto& field, const auto& from) {
+    if (!field) field = from;
+  };
+  fill(direct.bold, style.bold);
+  fill(direct.bold_complex, style.bold_complex);
+  fill(direct.italic, style.italic);
+  fill(direct.italic_complex, style.italic_complex);
+  fill(direct.font_all_caps, style.font_all_caps);
+  fill(direct.font_small_caps, style.font_small_caps);
+  fill(direct.font_color_rgb, style.font_color_rgb);
+  fill(direct.text_highlight_color, style.text_highlight_color);
+  fill(direct.font_strikethrough, style.font_strikethrough);
+  fill(direct.vertical_alignment, style.vertical_alignment);
+  fill(direct.font_family, style.font_family);
+  fill(direct.font_size_half_points, style.font_size_half_points);
+  fill(direct.font_size_complex_half_points, style.font_size_complex_half_points);
+  if (!direct.font_underline) {
+    direct.font_underline = style.font_underline;
+    direct.font_underline_color_rgb = style.font_underline_color_rgb;
+  }
+}
 
 model::DocumentRun read_run_content(const PartReadContext& part, const XmlDocument& doc, NodeId run,
                                     std::string_view paragraph_location, std::uint64_t run_index,

@@ -51,12 +51,17 @@ std::string normalize_textbox_text(std::string_view text, const XmlDocument& doc
 std::string extract_textbox_text(const XmlDocument& doc, NodeId element) {
   std::string joined;
   bool any_paragraph = false;
+  // A paragraph inside another one (a text box nested in a text box) is
+  // already part of the outer paragraph's text: reading it again would
+  // repeat its words, and nesting would make the work quadratic.
   for (NodeId node = element + 1; node < doc.subtree_end(element); ++node) {
     if (!doc.is_element(node) || doc.local_name(node) != "p") continue;
     any_paragraph = true;
+    const NodeId paragraph_end = doc.subtree_end(node);
     std::string collected;
     append_descendant_text(collected, doc, node, ' ');
     const std::string text = normalize_textbox_text(collected, doc, node);
+    node = paragraph_end - 1;
     if (text.empty()) continue;
     if (!joined.empty()) joined += ' ';
     joined += text;

@@ -19,6 +19,13 @@ namespace penlark::ooxml {
 // The run index of runs read only for their text.
 inline constexpr std::uint64_t kNoRunIndex = std::numeric_limits<std::uint64_t>::max();
 
+// Fills the fields of `direct` that the run leaves unset from its character
+// style's format: bold, italic (both also complex script), caps, small caps,
+// colour, highlight, strikethrough, vertical alignment, font family and
+// sizes. An unset underline takes the style's underline together with its
+// colour, replacing the run's colour even by none. Nothing else is touched.
+void merge_style_run_format(model::DocumentRunDirectFormat& direct, const model::DocumentRunDirectFormat& style);
+
 // Reads `run`; its location is "{paragraph_location}.run[{run_index}]".
 // Objects appended meanwhile get `run_text_offset` (Unicode scalar values of
 // the run text before them) when their reader left it unset.

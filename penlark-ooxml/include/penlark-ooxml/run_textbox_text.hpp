@@ -16,9 +16,9 @@ namespace penlark::ooxml {
 void append_descendant_text(std::string& out, const platform::xml::XmlDocument& document,
                             platform::xml::NodeId element, char separator);
 
-// The text of every `p` below the element (blank as separator, normalised,
-// empty texts dropped) joined by one blank; without any `p`, the normalised
-// text of the whole element.
+// The text of every `p` below the element that is not inside another `p`
+// there (blank as separator, normalised, empty texts dropped) joined by one
+// blank; without any `p`, the normalised text of the whole element.
 std::string extract_textbox_text(const platform::xml::XmlDocument& document, platform::xml::NodeId element);
 
 // Keeps an all-white-space text when a `t` below the element preserves
