@@ -132,7 +132,7 @@ std::vector<DocumentSupportMarker> change_markers(const XmlDocument& doc, NodeId
                                                   std::string_view container, std::string_view location,
                                                   bool apply_domain_rule) {
   std::vector<DocumentSupportMarker> markers = property_revision_payload_markers(doc, change, container, location);
-  const bool bounded = is_supported_property_change_shape(doc, change, container);
+  const bool bounded = is_property_change_structurally_bounded(doc, change, container);
   markers.push_back(make_support_marker(
       "revision-property-target", std::string(location),
       fmt::format("change-kind={};property-container={};structurally-bounded={}", kind, container, bounded)));
@@ -147,7 +147,7 @@ std::vector<DocumentSupportMarker> change_markers(const XmlDocument& doc, NodeId
         make_support_marker("revision-property-domain-fail-closed", std::string(location),
                             fmt::format("{} changes properties outside the bounded {} revision domain", kind, container)));
   }
-  if (has_revision_container_ancestor(doc, change)) {
+  if (has_structural_revision_ancestor(doc, change)) {
     markers.push_back(make_support_marker(
         "revision-property-structural-ancestor-fail-closed", std::string(location),
         fmt::format("{} is nested inside a structural revision and is ineligible for the ODT bridge", kind)));
@@ -158,17 +158,15 @@ std::vector<DocumentSupportMarker> change_markers(const XmlDocument& doc, NodeId
 // The text of the run owning the change's rPr, or of the paragraph whose
 // mark it formats.
 std::string run_property_change_text(const XmlDocument& doc, NodeId change) {
-  std::string text;
   const NodeId container = doc.parent(change);
   const NodeId owner = doc.parent(container);
-  if (!doc.is_element(owner)) return text;
-  if (doc.local_name(owner) == "r") {
-    append_descendant_text(text, doc, owner, ' ');
-  } else if (doc.local_name(owner) == "pPr") {
+  if (!doc.is_element(owner)) return {};
+  if (doc.local_name(owner) == "r") return collect_revision_text(doc, owner);
+  if (doc.local_name(owner) == "pPr") {
     const NodeId paragraph = doc.parent(owner);
-    if (doc.is_element(paragraph) && doc.local_name(paragraph) == "p") append_descendant_text(text, doc, paragraph, ' ');
+    if (doc.is_element(paragraph) && doc.local_name(paragraph) == "p") return collect_revision_text(doc, paragraph);
   }
-  return text;
+  return {};
 }
 
 // One rPrChange waiting for the changes nested in its prior properties.
@@ -247,18 +245,21 @@ std::vector<DocumentSupportMarker> property_revision_payload_markers(const XmlDo
   const ByteRange change_range = doc.range(change);
   if (change_range.start < parent_content->start || change_range.end > parent_content->end) return {};
 
-  std::string current(source.substr(parent_content->start, change_range.start - parent_content->start));
-  current += source.substr(change_range.end, parent_content->end - change_range.end);
+  // Sizes first: an oversized content is never copied.
+  const std::size_t current_size =
+      (parent_content->end - parent_content->start) - (change_range.end - change_range.start);
   const std::string_view prior_text = source.substr(prior_content->start, prior_content->end - prior_content->start);
 
   std::vector<DocumentSupportMarker> markers;
-  if (current.size() > kPropertyRevisionPayloadLimit || prior_text.size() > kPropertyRevisionPayloadLimit) {
+  if (current_size > kPropertyRevisionPayloadLimit || prior_text.size() > kPropertyRevisionPayloadLimit) {
     markers.push_back(make_support_marker(
         "revision-property-payload-too-large-fail-closed", std::string(location),
-        fmt::format("current-bytes={};prior-bytes={};limit={}", current.size(), prior_text.size(),
+        fmt::format("current-bytes={};prior-bytes={};limit={}", current_size, prior_text.size(),
                     kPropertyRevisionPayloadLimit)));
     return markers;
   }
+  std::string current(source.substr(parent_content->start, change_range.start - parent_content->start));
+  current += source.substr(change_range.end, parent_content->end - change_range.end);
   markers.push_back(make_support_marker("revision-property-current-ooxml", std::string(location), base64_encode(current)));
   markers.push_back(make_support_marker("revision-property-prior-ooxml", std::string(location), base64_encode(prior_text)));
   return markers;
@@ -293,12 +294,18 @@ std::map<std::string, std::vector<std::string>, std::less<>> collect_property_ch
   return children;
 }
 
+std::string collect_revision_text(const XmlDocument& doc, NodeId element) {
+  std::string text;
+  append_descendant_text(text, doc, element, ' ');
+  return text;
+}
+
 bool is_property_change_element_name(std::string_view name) {
   return name == "rPrChange" || name == "pPrChange" || name == "tcPrChange" || name == "trPrChange" ||
          name == "tblPrChange" || name == "sectPrChange" || name == "tblGridChange" || name == "numberingChange";
 }
 
-bool has_revision_container_ancestor(const XmlDocument& doc, NodeId element) {
+bool has_structural_revision_ancestor(const XmlDocument& doc, NodeId element) {
   const NodeId parent = doc.parent(element);
   if (parent == kNoNode) return false;
   for (NodeId node = doc.parent(parent); node != kNoNode; node = doc.parent(node)) {
@@ -312,7 +319,7 @@ bool has_revision_container_ancestor(const XmlDocument& doc, NodeId element) {
   return false;
 }
 
-bool is_supported_property_change_shape(const XmlDocument& doc, NodeId change, std::string_view container) {
+bool is_property_change_structurally_bounded(const XmlDocument& doc, NodeId change, std::string_view container) {
   NodeId prior = kNoNode;
   std::size_t element_children = 0;
   for (NodeId child = doc.first_child(change); child != kNoNode; child = doc.next_sibling(child)) {

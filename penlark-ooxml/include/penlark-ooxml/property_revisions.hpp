@@ -60,14 +60,27 @@ bool is_property_change_element_name(std::string_view local_name);
 
 // True when an ancestor from the grandparent up is an ins, del, moveFrom or
 // moveTo, or a property-change element.
-bool has_revision_container_ancestor(const platform::xml::XmlDocument& document, platform::xml::NodeId element);
+bool has_structural_revision_ancestor(const platform::xml::XmlDocument& document, platform::xml::NodeId element);
+inline bool has_revision_container_ancestor(const platform::xml::XmlDocument& document,
+                                            platform::xml::NodeId element) {
+  return has_structural_revision_ancestor(document, element);
+}
 
 // The one shape the readers accept: a single child named like the container,
 // inside such a container owned by its expected owner (p for pPr; r or pPr
 // for rPr; tc, tr, tbl for tcPr, trPr, tblPr; body or pPr for sectPr), the
-// container holding no other change element and the prior properties none.
-bool is_supported_property_change_shape(const platform::xml::XmlDocument& document, platform::xml::NodeId change,
-                                        std::string_view container);
+// container holding no other change element and no change nested inside.
+bool is_property_change_structurally_bounded(const platform::xml::XmlDocument& document,
+                                             platform::xml::NodeId change, std::string_view container);
+inline bool is_supported_property_change_shape(const platform::xml::XmlDocument& document,
+                                               platform::xml::NodeId change, std::string_view container) {
+  return is_property_change_structurally_bounded(document, change, container);
+}
+
+// The text a run-properties change carries: the `t` texts below `element`
+// in document order, a `br` or `cr` adding one blank unless the text is
+// empty or already ends in a line feed, carriage return or blank.
+std::string collect_revision_text(const platform::xml::XmlDocument& document, platform::xml::NodeId element);
 
 // True when `name` (not excluded) is present in one map only, or with lists
 // that differ in length or in any text.
