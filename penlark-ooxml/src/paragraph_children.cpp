@@ -13,6 +13,7 @@
 #include "penlark-ooxml/relationships.hpp"
 #include "penlark-ooxml/run_anchors.hpp"
 #include "penlark-ooxml/run_content.hpp"
+#include "penlark-ooxml/text_revisions.hpp"
 #include "penlark-ooxml/xml_readers.hpp"
 
 namespace penlark::ooxml::detail {
@@ -120,6 +121,16 @@ void read_paragraph_mark_revisions(ParagraphReading& reading, NodeId p_pr) {
   const XmlDocument& doc = reading.doc;
   for (NodeId r_pr = doc.first_child(p_pr); r_pr != kNoNode; r_pr = doc.next_sibling(r_pr)) {
     if (!doc.is_element(r_pr) || doc.local_name(r_pr) != "rPr") continue;
+    // An inserted or deleted paragraph mark first, then its format changes.
+    for (NodeId child = doc.first_child(r_pr); child != kNoNode; child = doc.next_sibling(child)) {
+      if (!doc.is_element(child)) continue;
+      const std::string_view name = doc.local_name(child);
+      if (name != "ins" && name != "del") continue;
+      const std::string_view kind = name == "ins" ? "insertion" : "deletion";
+      read_text_revision(doc, child, kind, reading.location, reading.context);
+      reading.context.tracked_changes.back().support_markers.push_back(
+          make_support_marker("revision-paragraph-mark", reading.location, fmt::format("kind={}", kind)));
+    }
     for (NodeId child = doc.first_child(r_pr); child != kNoNode; child = doc.next_sibling(child)) {
       if (!doc.is_element(child) || doc.local_name(child) != "rPrChange") continue;
       read_property_change_revision(doc, child, "run-properties-change", "rPr", reading.location, reading.context);
