@@ -1,15 +1,16 @@
 // The block numbering index: the numbering references of body paragraphs,
 // found by parsing only the blocks that can carry one, each alone inside a
 // wrapper that declares the namespaces in scope. Style numbering is resolved
-// once per package along basedOn chains; every walk visits an id at most
-// once, so cycles end.
+// once per package along basedOn chains, in linear time; cycles end at the
+// first repeated id.
 
 #include "penlark-ooxml/numbering_index.hpp"
 
-#include <set>
 #include <utility>
 
 #include <fmt/format.h>
+
+#include "based_on_chains.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -111,34 +112,36 @@ std::optional<DocumentNumberingRef> resolve_paragraph_numbering_ref(
 
 StyleNumberingMap build_style_numbering_map(const XmlDocument* styles,
                                             std::span<const DocumentStyleDefinition> definitions) {
-  std::map<std::string_view, const DocumentStyleDefinition*, std::less<>> by_id;
-  for (const DocumentStyleDefinition& definition : definitions) by_id.insert_or_assign(definition.style_id, &definition);
   const auto stated = styles != nullptr && styles->root_element() != kNoNode
                           ? collect_stated_numbering(*styles)
                           : std::map<std::string, StatedNumbering, std::less<>>{};
-
-  StyleNumberingMap map;
-  for (const DocumentStyleDefinition& start : definitions) {
-    std::optional<std::uint32_t> num_id, ilvl;
-    std::set<std::string_view> visited;
-    std::string_view current = start.style_id;
-    while (visited.insert(current).second) {
-      const auto definition = by_id.find(current);
-      if (definition == by_id.end()) break;
-      if (const auto own = stated.find(current); own != stated.end()) {
-        if (!num_id) num_id = own->second.num_id;
-        if (!ilvl) ilvl = own->second.ilvl;
-      } else if (const auto& reference = definition->second->style_numbering_ref) {
-        if (!num_id) num_id = reference->num_id;
-        if (!ilvl) ilvl = reference->ilvl;
-      }
-      if (num_id == 0u) break;
-      if (num_id && ilvl) break;
-      if (!definition->second->based_on) break;
-      current = *definition->second->based_on;
-    }
-    if (num_id && *num_id != 0) map.insert_or_assign(start.style_id, DocumentNumberingRef{*num_id, ilvl.value_or(0)});
+  // What each style states itself: its numPr in the styles tree, else the
+  // definition's numbering reference (whose level then counts as stated).
+  detail::StyleFamilyMap<StatedNumbering> own;
+  detail::StyleFamilyMap<std::string> based_on;
+  for (const DocumentStyleDefinition& definition : definitions) {
+    StatedNumbering numbering;
+    if (const auto tree = stated.find(definition.style_id); tree != stated.end())
+      numbering = tree->second;
+    else if (definition.style_numbering_ref)
+      numbering = {definition.style_numbering_ref->num_id, definition.style_numbering_ref->ilvl};
+    own.insert_or_assign(definition.style_id, numbering);
+    if (definition.based_on)
+      based_on.insert_or_assign(definition.style_id, *definition.based_on);
+    else
+      based_on.erase(definition.style_id);
   }
+  // numId and level each come from the nearest style that states them; a
+  // nearest numId of 0 switches numbering off.
+  const auto resolved = detail::resolve_along_based_on(own, based_on, [](StatedNumbering& nearer,
+                                                                         const StatedNumbering& farther) {
+    if (!nearer.num_id) nearer.num_id = farther.num_id;
+    if (!nearer.ilvl) nearer.ilvl = farther.ilvl;
+  });
+  StyleNumberingMap map;
+  for (const auto& [id, numbering] : resolved)
+    if (numbering.num_id && *numbering.num_id != 0)
+      map.emplace_hint(map.end(), id, DocumentNumberingRef{*numbering.num_id, numbering.ilvl.value_or(0)});
   return map;
 }
 

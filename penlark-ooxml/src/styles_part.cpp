@@ -1,15 +1,13 @@
 // The styles part tree and the per-style lookups the paragraph and run readers
 // take from it. Every lookup is one scan of the tree that picks the styles of
-// one type, then one walk per style along basedOn; a walk stops at the first
-// id it has seen, so cycles end and no walk is longer than the style count.
+// one type, then one resolution along basedOn in linear time; cycles end at
+// the first repeated id.
 
 #include "penlark-ooxml/styles_part.hpp"
 
-#include <functional>
-#include <set>
 #include <utility>
-#include <variant>
 
+#include "based_on_chains.hpp"
 #include "penlark-ooxml/borders_shading.hpp"
 #include "penlark-ooxml/paragraph_reader.hpp"
 #include "penlark-ooxml/styles_run_format.hpp"
@@ -60,84 +58,49 @@ NodeId style_properties(const XmlDocument& styles, NodeId style, std::string_vie
   return find_child_element_by_local_name(styles, style, name);
 }
 
-// What one style of a walk says: stop here with nothing, go on to its base,
-// or the result.
-struct Stop {};
-struct Continue {};
-template <class T>
-using Step = std::variant<Stop, Continue, T>;
-
-// Walks from `start` along `based_on` until a step gives a result or stops;
-// an id met twice stops the walk.
-template <class T>
-std::optional<T> walk_based_on(std::string_view start, const StyleIdMap<std::string>& based_on,
-                               const std::function<Step<T>(std::string_view)>& step) {
-  std::set<std::string_view> visited;
-  std::string_view current = start;
-  while (visited.insert(current).second) {
-    auto outcome = step(current);
-    if (std::holds_alternative<Stop>(outcome)) return std::nullopt;
-    if (auto* result = std::get_if<T>(&outcome)) return std::move(*result);
-    const auto base = based_on.find(current);
-    if (base == based_on.end()) return std::nullopt;
-    current = base->second;
-  }
-  return std::nullopt;
-}
-
-// The style and its ancestors, nearest first, each id once.
-std::vector<std::string_view> based_on_chain(std::string_view start, const StyleIdMap<std::string>& based_on) {
-  std::vector<std::string_view> chain;
-  std::set<std::string_view> visited;
-  std::string_view current = start;
-  while (visited.insert(current).second) {
-    chain.push_back(current);
-    const auto base = based_on.find(current);
-    if (base == based_on.end()) break;
-    current = base->second;
-  }
-  return chain;
-}
-
-// Every style of the type with its run format laid over its ancestors'.
+// Every style of the type with its run format laid over its ancestors'
+// (nearer styles win field by field).
 StyleIdMap<DocumentRunDirectFormat> resolve_run_formats(const XmlDocument& styles, const StylesOfType& of_type,
                                                         const ThemeColorMap& theme_colors) {
   StyleIdMap<DocumentRunDirectFormat> own;
   for (const auto& [id, node] : of_type.nodes) {
     const NodeId r_pr = style_properties(styles, node, "rPr");
-    own.emplace(id, r_pr == kNoNode ? DocumentRunDirectFormat{} : read_run_format_subset(styles, r_pr, theme_colors));
+    DocumentRunDirectFormat format =
+        r_pr == kNoNode ? DocumentRunDirectFormat{} : read_run_format_subset(styles, r_pr, theme_colors);
+    // The merged record carries the subset only.
+    format.font_color_theme.reset();
+    format.font_color_theme_shade.reset();
+    format.font_color_theme_tint.reset();
+    own.emplace(id, std::move(format));
   }
-  StyleIdMap<DocumentRunDirectFormat> resolved;
-  for (const auto& [id, format] : own) {
-    const auto chain = based_on_chain(id, of_type.based_on);
-    DocumentRunDirectFormat merged;
-    for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
-      const auto entry = own.find(*link);
-      if (entry != own.end()) overlay_run_format_subset(merged, entry->second);
-    }
-    resolved.emplace(id, std::move(merged));
-  }
-  return resolved;
+  return detail::resolve_along_based_on(own, of_type.based_on, inherit_run_format_subset);
+}
+
+// The first set value along the chain.
+template <class T>
+void fill_optional(std::optional<T>& nearer, const std::optional<T>& farther) {
+  if (!nearer) nearer = farther;
+}
+
+// Resolved values that are set, by style id.
+template <class T>
+StyleIdMap<T> set_values(StyleIdMap<std::optional<T>> resolved) {
+  StyleIdMap<T> out;
+  for (auto& [id, value] : resolved)
+    if (value) out.emplace_hint(out.end(), id, std::move(*value));
+  return out;
 }
 
 StyleIdMap<std::string> resolve_justification(const XmlDocument& styles, const StylesOfType& paragraphs) {
-  StyleIdMap<std::string> own;
+  StyleIdMap<std::optional<std::string>> own;
   for (const auto& [id, node] : paragraphs.nodes) {
     const NodeId jc = find_child_element_by_local_name(styles, style_properties(styles, node, "pPr"), "jc");
     const auto value = jc == kNoNode ? std::nullopt : get_attr_by_local_name(styles, jc, "val");
     // Kept as written: "start" stays "start".
-    if (value && normalize_paragraph_justification(*value)) own.emplace(id, std::string(*value));
+    own.emplace(id, value && normalize_paragraph_justification(*value) ? std::optional<std::string>(*value)
+                                                                        : std::nullopt);
   }
-  StyleIdMap<std::string> resolved;
-  for (const auto& [id, node] : paragraphs.nodes) {
-    auto result = walk_based_on<std::string>(id, paragraphs.based_on, [&](std::string_view current) -> Step<std::string> {
-      const auto entry = own.find(current);
-      if (entry == own.end()) return Continue{};
-      return entry->second;
-    });
-    if (result) resolved.emplace(id, std::move(*result));
-  }
-  return resolved;
+  return set_values(detail::resolve_along_based_on(own, paragraphs.based_on, fill_optional<std::string>));
 }
 
 StyleIdMap<std::string> resolve_shading(const XmlDocument& styles, const StylesOfType& paragraphs,
@@ -147,17 +110,7 @@ StyleIdMap<std::string> resolve_shading(const XmlDocument& styles, const StylesO
     const NodeId p_pr = style_properties(styles, node, "pPr");
     own.emplace(id, p_pr == kNoNode ? std::nullopt : read_paragraph_shading_fill(styles, p_pr, theme_colors));
   }
-  StyleIdMap<std::string> resolved;
-  for (const auto& [id, color] : own) {
-    auto result = walk_based_on<std::string>(id, paragraphs.based_on, [&](std::string_view current) -> Step<std::string> {
-      const auto entry = own.find(current);
-      if (entry == own.end()) return Stop{};
-      if (!entry->second) return Continue{};
-      return *entry->second;
-    });
-    if (result) resolved.emplace(id, std::move(*result));
-  }
-  return resolved;
+  return set_values(detail::resolve_along_based_on(own, paragraphs.based_on, fill_optional<std::string>));
 }
 
 }  // namespace
@@ -185,18 +138,15 @@ void read_paragraph_style_borders(const XmlDocument& styles, const ThemeColorMap
   for (const auto& [id, node] : paragraphs.nodes)
     own.emplace(id, read_paragraph_borders(styles, style_properties(styles, node, "pPr"), theme_colors));
 
-  lookups.paragraph_style_borders.clear();
+  // A style's own non-empty borders replace its base's; they never merge.
   using Borders = std::vector<model::DocumentTableCellBorder>;
-  for (const auto& [id, borders] : own) {
-    // A style's own non-empty borders replace its base's; they never merge.
-    auto result = walk_based_on<Borders>(id, paragraphs.based_on, [&](std::string_view current) -> Step<Borders> {
-      const auto entry = own.find(current);
-      if (entry == own.end()) return Stop{};
-      if (entry->second.empty()) return Continue{};
-      return entry->second;
-    });
-    if (result) lookups.paragraph_style_borders.emplace(id, std::move(*result));
-  }
+  auto resolved = detail::resolve_along_based_on(own, paragraphs.based_on, [](Borders& nearer, const Borders& farther) {
+    if (nearer.empty()) nearer = farther;
+  });
+  lookups.paragraph_style_borders.clear();
+  for (auto& [id, borders] : resolved)
+    if (!borders.empty()) lookups.paragraph_style_borders.emplace_hint(lookups.paragraph_style_borders.end(), id,
+                                                                       std::move(borders));
 }
 
 void read_style_format_lookups(const XmlDocument& styles, const ThemeColorMap& theme_colors,
