@@ -78,12 +78,13 @@ void read_content_control_ownership(ParagraphReading& reading) {
                            id, alias, tag, gallery));
 
   const NodeId lock = find_child_element_by_local_name(doc, sdt_pr, "lock");
-  const auto lock_value = get_attr_by_local_name(doc, lock, "val");
-  if (!lock_value) return;
-  std::string_view kind = "content-control-lock-unknown";
-  if (*lock_value == "sdtLocked") kind = "content-control-lock-control";
-  if (*lock_value == "sdtContentLocked") kind = "content-control-lock-contents";
-  reading.mark(kind, fmt::format("content control declares w:lock w:val={}", *lock_value));
+  if (const auto lock_value = get_attr_by_local_name(doc, lock, "val")) {
+    std::string_view kind = "content-control-lock-unknown";
+    if (*lock_value == "sdtLocked") kind = "content-control-lock-control";
+    if (*lock_value == "sdtContentLocked") kind = "content-control-lock-contents";
+    reading.mark(kind, fmt::format("content control declares w:lock w:val={}", *lock_value));
+  }
+  read_content_control_placeholder(doc, sdt_pr, reading.location, id, alias, reading.record.support_markers);
 }
 
 }  // namespace
@@ -108,6 +109,29 @@ std::optional<std::string_view> normalize_paragraph_justification(std::string_vi
     if (value == known) return known;
   }
   return std::nullopt;
+}
+
+void read_content_control_placeholder(const XmlDocument& doc, NodeId sdt_pr, std::string_view location,
+                                      std::string_view id, std::string_view alias,
+                                      std::vector<model::DocumentSupportMarker>& markers) {
+  if (find_child_element_by_local_name(doc, sdt_pr, "showingPlcHdr") == kNoNode) return;
+  markers.push_back(make_support_marker(
+      "content-control-showing-placeholder", std::string(location),
+      fmt::format("content control (id={}, alias={}) is currently displaying its placeholder text (w:showingPlcHdr); "
+                  "the first plain-text edit into this paragraph should replace the placeholder instead of inserting "
+                  "alongside it",
+                  id, alias)));
+  const NodeId r_pr = find_child_element_by_local_name(doc, sdt_pr, "rPr");
+  if (r_pr == kNoNode) return;
+  const NodeId bold = find_child_element_by_local_name(doc, r_pr, "b");
+  const auto size = get_attr_by_local_name(doc, find_child_element_by_local_name(doc, r_pr, "sz"), "val");
+  const auto color = get_attr_by_local_name(doc, find_child_element_by_local_name(doc, r_pr, "color"), "val");
+  if (bold == kNoNode && !size && !color) return;
+  std::string_view bold_text = "-";
+  if (bold != kNoNode) bold_text = is_paragraph_property_on(doc, bold) ? "1" : "0";
+  markers.push_back(make_support_marker("content-control-placeholder-run-properties", std::string(location),
+                                        fmt::format("bold={};size_half_points={};color={}", bold_text,
+                                                    size.value_or("-"), color.value_or("-"))));
 }
 
 bool is_paragraph_property_on(const XmlDocument& doc, NodeId element) {

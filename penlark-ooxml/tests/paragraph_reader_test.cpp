@@ -320,6 +320,41 @@ TEST(ParagraphReader, ContentControlOwnership) {
   }
 }
 
+TEST(ParagraphReader, ContentControlPlaceholders) {
+  struct Case {
+    std::string_view sdt_pr;
+    std::vector<std::string> details;
+  };
+  const std::string showing =
+      "content control (id=8, alias=Name) is currently displaying its placeholder text (w:showingPlcHdr); the first "
+      "plain-text edit into this paragraph should replace the placeholder instead of inserting alongside it";
+  for (const Case& c : std::initializer_list<Case>{
+           {"", {}},
+           {R"(<w:showingPlcHdr w:val="0"/>)", {showing}},
+           {R"(<w:showingPlcHdr/><w:rPr><w:b/><w:sz w:val="24"/></w:rPr>)",
+            {showing, "bold=1;size_half_points=24;color=-"}},
+           {R"(<w:showingPlcHdr/><w:rPr><w:b w:val="0"/><w:color w:val="808080"/></w:rPr>)",
+            {showing, "bold=0;size_half_points=-;color=808080"}},
+           {R"(<w:showingPlcHdr/><w:rPr><w:b w:val="False"/></w:rPr>)", {showing, "bold=1;size_half_points=-;color=-"}},
+           {R"(<w:showingPlcHdr/><w:rPr><w:sz/><w:i/></w:rPr>)", {showing}},
+       }) {
+    SCOPED_TRACE(c.sdt_pr);
+    ParagraphFixture fixture;
+    const DocumentParagraph paragraph =
+        fixture.read_in(R"(<w:sdt><w:sdtPr><w:id w:val="8"/><w:alias w:val="Name"/>)" + std::string(c.sdt_pr) +
+                        "</w:sdtPr><w:sdtContent><w:p/></w:sdtContent></w:sdt>");
+    ASSERT_FALSE(paragraph.support_markers.empty());
+    const std::vector<model::DocumentSupportMarker> after_owner(paragraph.support_markers.begin() + 1,
+                                                                paragraph.support_markers.end());
+    EXPECT_EQ(details(after_owner), c.details);
+    for (const auto& marker : after_owner) EXPECT_EQ(marker.location, kLocation);
+  }
+  std::vector<model::DocumentSupportMarker> markers;
+  const auto doc = parse_body("<w:p/>");
+  read_content_control_placeholder(doc, platform::xml::kNoNode, kLocation, "-", "-", markers);
+  EXPECT_THAT(markers, IsEmpty());
+}
+
 TEST(ParagraphReader, OnlyTheNearestContentControlCounts) {
   ParagraphFixture fixture;
   const DocumentParagraph paragraph = fixture.read_in(

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "penlark-model/records_blocks.hpp"
 #include "penlark-ooxml/read_context.hpp"
@@ -50,6 +51,15 @@ std::optional<std::string_view> normalize_paragraph_justification(std::string_vi
 // True when an instruction below the paragraph (instrText, delInstrText or a
 // simple field's instr) has "PAGE" as its first word, in any letter case.
 bool paragraph_has_page_field(const platform::xml::XmlDocument& document, platform::xml::NodeId paragraph);
+
+// A content control still showing its placeholder text (`showingPlcHdr` in
+// `sdt_pr`, whatever its value) appends "content-control-showing-placeholder"
+// with `id` and `alias`, then, when the sdtPr's `rPr` states a bold, a size
+// or a colour, "content-control-placeholder-run-properties". Nothing without
+// `sdt_pr` (kNoNode) or the flag.
+void read_content_control_placeholder(const platform::xml::XmlDocument& document, platform::xml::NodeId sdt_pr,
+                                      std::string_view location, std::string_view id, std::string_view alias,
+                                      std::vector<model::DocumentSupportMarker>& markers);
 
 // The exact on/off test of the four paragraph flags: off only for a val of
 // exactly "0", "off" or "false"; no trimming, no case folding.
