@@ -55,20 +55,49 @@ std::string root_namespace_context(std::string_view start_tag) {
   return rest.empty() ? std::string() : fmt::format(" {}", rest);
 }
 
-// The parent's context with this tag's own xmlns declarations appended.
-SharedNamespaceText element_namespace_context(const SharedNamespaceText& inherited, std::string_view start_tag) {
-  std::string* extended = nullptr;
-  SharedNamespaceText result = inherited;
-  for_each_raw_attribute(start_tag, [&](std::string_view key, std::string_view raw_value) {
-    if (key != "xmlns" && !key.starts_with("xmlns:")) return;
-    if (!extended) {
-      auto copy = std::make_shared<std::string>(*inherited);
-      extended = copy.get();
-      result = std::move(copy);
-    }
-    fmt::format_to(std::back_inserter(*extended), " {}=\"{}\"", key, raw_value);
+bool is_namespace_declaration(std::string_view key) { return key == "xmlns" || key.starts_with("xmlns:"); }
+
+// `context` without the attributes whose keys are in `keys`.
+std::string without_attributes(std::string_view context, const std::vector<std::string_view>& keys) {
+  std::string kept;
+  std::size_t copied = 0;
+  for_each_raw_attribute(context, [&](std::string_view key, std::string_view raw_value) {
+    if (std::ranges::find(keys, key) == keys.end()) return;
+    const std::size_t start = static_cast<std::size_t>(key.data() - context.data());
+    const std::size_t end = static_cast<std::size_t>(raw_value.data() - context.data()) + raw_value.size() + 1;
+    kept.append(context.substr(copied, start - copied));
+    copied = std::min(end, context.size());
   });
-  return result;
+  kept.append(context.substr(copied));
+  while (!kept.empty() && is_raw_tag_space(kept.back())) kept.pop_back();
+  return kept;
+}
+
+// The parent's context with this tag's own xmlns declarations appended. A
+// prefix declared again replaces its earlier declaration: a wrapper start
+// tag may not carry one attribute twice.
+SharedNamespaceText element_namespace_context(const SharedNamespaceText& inherited, std::string_view start_tag) {
+  std::vector<std::pair<std::string_view, std::string_view>> declarations;
+  for_each_raw_attribute(start_tag, [&](std::string_view key, std::string_view raw_value) {
+    if (is_namespace_declaration(key)) declarations.emplace_back(key, raw_value);
+  });
+  if (declarations.empty()) return inherited;
+  std::vector<std::string_view> keys;
+  for (const auto& declaration : declarations) keys.push_back(declaration.first);
+  std::string extended = without_attributes(*inherited, keys);
+  for (const auto& [key, raw_value] : declarations) {
+    fmt::format_to(std::back_inserter(extended), " {}=\"", key);
+    // A value that stood in single quotes may hold double ones.
+    for (char c : raw_value) {
+      if (c == '"') {
+        extended += "&quot;";
+      } else {
+        extended += c;
+      }
+    }
+    extended.push_back('"');
+  }
+  return std::make_shared<const std::string>(std::move(extended));
 }
 
 std::optional<std::string> read_background_color(const event::StartElement& start) {
@@ -86,7 +115,7 @@ std::optional<std::string> read_background_color(const event::StartElement& star
 
 class StreamingIndexPass final : public xml::XmlStreamVisitor {
  public:
-  explicit StreamingIndexPass(std::string_view text) : text_(text), root_context_(std::make_shared<std::string>()) {}
+  explicit StreamingIndexPass(std::string_view text) : text_(text), root_context_(std::make_shared<const std::string>()) {}
 
   std::expected<void, std::string> visit(const xml::XmlStreamEvent& e) override {
     feed_text_profile_event(feed_, e);

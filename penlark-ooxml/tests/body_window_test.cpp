@@ -231,6 +231,20 @@ TEST(WindowedReading, ContentControlParagraphIsReadAsTheParagraph) {
   EXPECT_THAT(indices(result.blocks), ElementsAre(0, 1));
 }
 
+TEST(WindowedReading, RedeclaredPrefixesStillParse) {
+  const std::string text =
+      "<w:document xmlns:w=\"" + std::string(kMainNs) + "\" xmlns:q=\"urn:q\"><w:body>" +
+      "<w:sdt xmlns:w=\"" + std::string(kMainNs) + "\"><w:sdtContent xmlns:q='urn:\"q\"'>" + paragraph("inside") +
+      "</w:sdtContent></w:sdt>" + paragraph("after") + "</w:body></w:document>";
+  StreamingBodyIndex index = index_of(text);
+  ASSERT_EQ(index.blocks.size(), 2u);
+  const std::string declarations(index.blocks[0].namespace_text());
+  EXPECT_EQ(declarations.find("xmlns:w="), declarations.rfind("xmlns:w="));
+  EXPECT_THAT(declarations, HasSubstr("xmlns:q=\"urn:&quot;q&quot;\""));
+  ReadResult result = read_ok(text, options(CanonicalReadMode::Window, 0, 2));
+  EXPECT_EQ(describe(result.blocks), (std::vector<std::string>{"inside", "after"}));
+}
+
 TEST(WindowedReading, MovedMarkLeavesNoBlock) {
   const std::string text = document(paragraph("A") + std::string(kMovedMark) + paragraph("B"));
   for (const CanonicalReadOptions& read : {options(CanonicalReadMode::Full), options(CanonicalReadMode::Window, 0, 1),
