@@ -5,12 +5,12 @@
 
 #include "penlark-ooxml/styles_table_styles.hpp"
 
-#include <limits>
 
 #include "penlark-ooxml/borders_shading.hpp"
 #include "penlark-ooxml/paragraph_reader.hpp"
 #include "penlark-ooxml/styles_run_format.hpp"
 #include "platform/ascii.hpp"
+#include "style_values.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -26,21 +26,6 @@ std::optional<std::string_view> child_val(const XmlDocument& doc, NodeId parent,
   const NodeId child = find_child_element_by_local_name(doc, parent, child_name);
   if (child == kNoNode) return std::nullopt;
   return get_attr_by_local_name(doc, child, "val");
-}
-
-// A plain signed decimal with an optional sign.
-std::optional<std::int32_t> parse_plain_i32_text(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  const auto magnitude = parse_plain_u32_text(text);
-  if (!magnitude || text.empty() || text.front() == '+') return std::nullopt;
-  const std::int64_t value = negative ? -static_cast<std::int64_t>(*magnitude) : *magnitude;
-  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-    return std::nullopt;
-  return static_cast<std::int32_t>(value);
 }
 
 // The `w` of a width-like element, read only when its type is absent or
@@ -151,7 +136,7 @@ void read_table_properties(const XmlDocument& doc, NodeId tbl_pr, const ThemeCol
     read_style_table_width(doc, width, values);
   if (const NodeId indent = find_child_element_by_local_name(doc, tbl_pr, "tblInd"); indent != kNoNode) {
     const auto text = dxa_width_text(doc, indent);
-    values.indent_twips = text ? parse_plain_i32_text(*text) : std::nullopt;
+    values.indent_twips = text ? detail::parse_plain_i32_text(*text) : std::nullopt;
   }
   if (find_child_element_by_local_name(doc, tbl_pr, "jc") != kNoNode)
     values.table_alignment = justification_of(doc, tbl_pr);
