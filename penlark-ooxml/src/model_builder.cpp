@@ -20,6 +20,7 @@
 #include "penlark-ooxml/track_revisions_state.hpp"
 #include "penlark-ooxml/value_rules.hpp"
 #include "penlark-ooxml/xml_lookups.hpp"
+#include "penlark-ooxml/xml_readers.hpp"
 #include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
 
@@ -219,9 +220,34 @@ std::optional<std::string> read_styles_default_language(const StylesPartTree* st
     node = find_child_element(doc, node, name);
     if (node == platform::xml::kNoNode) return std::nullopt;
   }
-  const std::optional<std::string_view> value = doc.attribute(node, "val");
+  const std::optional<std::string_view> value = get_attr_by_local_name(doc, node, "val");
   if (!value) return std::nullopt;
   return model::normalize_language_tag(*value);
+}
+
+// The identity of every style of the styles part (id, type, basedOn,
+// default): what the style numbering map needs while the full style
+// definitions have no reader in this build.
+std::vector<model::DocumentStyleDefinition> style_identities(const XmlDocument& styles) {
+  std::vector<model::DocumentStyleDefinition> identities;
+  for (NodeId style = styles.first_child(styles.root_element()); style != platform::xml::kNoNode;
+       style = styles.next_sibling(style)) {
+    if (!styles.is_element(style) || styles.local_name(style) != "style") continue;
+    const std::optional<std::string_view> id = get_attr_by_local_name(styles, style, "styleId");
+    if (!id) continue;
+    model::DocumentStyleDefinition& identity = identities.emplace_back();
+    identity.style_id = std::string(*id);
+    identity.style_type = std::string(get_attr_by_local_name(styles, style, "type").value_or(""));
+    const std::string is_default =
+        platform::text::ascii_lowercase(get_attr_by_local_name(styles, style, "default").value_or(""));
+    identity.is_default = is_default == "1" || is_default == "true" || is_default == "on";
+    const NodeId based_on = find_child_element(styles, style, "basedOn");
+    if (based_on != platform::xml::kNoNode) {
+      if (const std::optional<std::string_view> base = get_attr_by_local_name(styles, based_on, "val"))
+        identity.based_on = std::string(*base);
+    }
+  }
+  return identities;
 }
 
 void sort_document_lists(ModelBuildContext& context, std::vector<DocumentSupportMarker>& markers) {
@@ -299,7 +325,11 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
   std::vector<model::NumberingDefinition> numbering_definitions;
   context.numbering_definitions = numbering_definitions;
 
-  // 8. Style numbering: STYLE_NUMBERING_PENDING
+  // 8. Style numbering.
+  if (styles) {
+    context.paragraph_style_numbering =
+        build_style_numbering_map(&styles->document, style_identities(styles->document));
+  }
 
   // 9. Style lookups.
   if (styles) {
