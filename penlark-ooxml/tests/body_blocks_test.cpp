@@ -119,5 +119,23 @@ TEST(BodyBlocks, BuildsSectionsAndRecordsTheirPropertyChanges) {
   EXPECT_TRUE(plain.tracked_changes.empty());
 }
 
+TEST(BodyBlocks, ReadsContainerParagraphsInStoryContext) {
+  // Only paragraphs read through the block reader report a section break
+  // held in their properties.
+  const auto doc = parse_body("<w:p><w:pPr><w:sectPr/></w:pPr></w:p>");
+  ModelBuildContext context;
+  const model::DocumentBlock block =
+      read_body_block_children({}, doc, nth_element(doc, "p"), 4, "footnote[2]", context);
+  const auto* paragraph = std::get_if<model::DocumentParagraph>(&block);
+  ASSERT_NE(paragraph, nullptr);
+  EXPECT_EQ(paragraph->block_index, 4u);
+  std::vector<std::string> kinds;
+  for (const auto& marker : paragraph->support_markers) {
+    kinds.push_back(marker.kind);
+    EXPECT_EQ(marker.location, "footnote[2].block[4]");
+  }
+  EXPECT_THAT(kinds, testing::Contains("section-break-present"));
+}
+
 }  // namespace
 }  // namespace penlark::ooxml
