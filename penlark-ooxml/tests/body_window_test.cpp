@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "penlark-ooxml/model_builder.hpp"
+#include "penlark-ooxml/xml_readers.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -211,6 +212,52 @@ TEST(WindowedReading, FullReadsCrossChunkBoundaries) {
   EXPECT_EQ(describe(result.blocks[255]), "P255");
   EXPECT_EQ(describe(result.blocks[256]), "P256");
   EXPECT_EQ(describe(result.blocks[599]), "P599");
+}
+
+// For every block read in full: how many items its chunk held.
+std::vector<std::size_t> chunk_sizes(std::string_view text, const CanonicalReadOptions& read_options) {
+  StreamingBodyIndex index = index_of(text);
+  std::vector<std::size_t> sizes;
+  BodyChunkReaders readers = table_stub_readers();
+  readers.collect_layout_inputs = [&](const platform::xml::XmlDocument& doc, platform::xml::NodeId, std::uint64_t) {
+    sizes.push_back(element_children(doc, doc.root_element()).size());
+  };
+  ReadResult result;
+  auto read =
+      read_body_chunks(PartReadContext{}, text, index.blocks, read_options, readers, result.context, result.blocks);
+  EXPECT_TRUE(read) << read.error().message();
+  return sizes;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> runs_of(const std::vector<std::size_t>& sizes) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // (chunk size, blocks seen with it)
+  for (std::size_t size : sizes) {
+    if (runs.empty() || runs.back().first != size || runs.back().second == size) runs.emplace_back(size, 0);
+    ++runs.back().second;
+  }
+  return runs;
+}
+
+TEST(WindowedReading, ChunksAreBounded) {
+  using Run = std::pair<std::size_t, std::size_t>;
+  EXPECT_THAT(runs_of(chunk_sizes(document(paragraphs(600)), options(CanonicalReadMode::Full))),
+              ElementsAre(Run{256, 256}, Run{256, 256}, Run{88, 88}));
+  // Only the blocks of the window are written into a chunk.
+  EXPECT_THAT(runs_of(chunk_sizes(document(paragraphs(1000)), options(CanonicalReadMode::Window, 10, 20))),
+              ElementsAre(Run{10, 10}));
+  EXPECT_THAT(runs_of(chunk_sizes(document(paragraphs(300)), options(CanonicalReadMode::Window, 250, 260))),
+              ElementsAre(Run{6, 6}, Run{4, 4}));
+  // 300 KB paragraphs: six fit under the byte limit, the seventh starts a
+  // new chunk.
+  std::string big;
+  for (int i = 0; i < 8; ++i) big += paragraph(std::string(300 * 1024, 'a'));
+  EXPECT_THAT(runs_of(chunk_sizes(document(big), options(CanonicalReadMode::Full))), ElementsAre(Run{6, 6}, Run{2, 2}));
+  // Nodes: 20,000 empty runs make about 40,000 estimated nodes.
+  std::string runs = "<w:p>";
+  for (int i = 0; i < 20000; ++i) runs += "<w:r/>";
+  runs += "</w:p>";
+  EXPECT_THAT(runs_of(chunk_sizes(document(paragraph("a") + runs + paragraph("b")), options(CanonicalReadMode::Full))),
+              ElementsAre(Run{1, 1}, Run{1, 1}, Run{1, 1}));
 }
 
 TEST(WindowedReading, OversizedBlockFormsItsOwnChunk) {
