@@ -128,10 +128,23 @@ DocumentTrackedChange change_record(const XmlDocument& doc, NodeId change, std::
 
 // Payload, target, shape and (for the general reader) domain markers, then
 // the structural-ancestor marker.
+// True when the element sits inside another property-change element.
+bool is_inside_property_change(const XmlDocument& doc, NodeId element) {
+  for (NodeId node = doc.parent(element); node != kNoNode; node = doc.parent(node)) {
+    if (doc.is_element(node) && is_property_change_element_name(doc.local_name(node))) return true;
+  }
+  return false;
+}
+
+// A change nested in another change's prior properties gets no payload: its
+// bytes are already part of the enclosing prior payload, and copying them
+// again for every level of a nested chain would grow memory with the square
+// of its depth.
 std::vector<DocumentSupportMarker> change_markers(const XmlDocument& doc, NodeId change, std::string_view kind,
                                                   std::string_view container, std::string_view location,
-                                                  bool apply_domain_rule) {
-  std::vector<DocumentSupportMarker> markers = property_revision_payload_markers(doc, change, container, location);
+                                                  bool apply_domain_rule, bool nested) {
+  std::vector<DocumentSupportMarker> markers;
+  if (!nested) markers = property_revision_payload_markers(doc, change, container, location);
   const bool bounded = is_property_change_structurally_bounded(doc, change, container);
   markers.push_back(make_support_marker(
       "revision-property-target", std::string(location),
@@ -172,6 +185,7 @@ std::string run_property_change_text(const XmlDocument& doc, NodeId change) {
 // One rPrChange waiting for the changes nested in its prior properties.
 struct PendingRunChange {
   NodeId change = kNoNode;
+  bool inside_change = false;
   std::string location;
   std::optional<model::DocumentRunDirectFormat> prior;
   std::vector<std::string> prior_names;
@@ -199,7 +213,7 @@ void close_run_change(const XmlDocument& doc, PendingRunChange& pending, ModelBu
   record.text = run_property_change_text(doc, pending.change);
   record.prior_run_properties = std::move(pending.prior);
   record.prior_run_property_names = std::move(pending.prior_names);
-  record.support_markers = change_markers(doc, pending.change, kKind, "rPr", pending.location, false);
+  record.support_markers = change_markers(doc, pending.change, kKind, "rPr", pending.location, false, pending.inside_change);
   context.tracked_changes.push_back(std::move(record));
 }
 
@@ -210,7 +224,8 @@ void read_property_change_revision(const XmlDocument& doc, NodeId change, std::s
   DocumentTrackedChange record = change_record(doc, change, change_kind, location);
   const NodeId prior = first_child_named(doc, change, container);
   if (prior != kNoNode) record.prior_run_property_names = sorted_child_names(doc, prior);
-  record.support_markers = change_markers(doc, change, change_kind, container, location, true);
+  record.support_markers =
+      change_markers(doc, change, change_kind, container, location, true, is_inside_property_change(doc, change));
   context.tracked_changes.push_back(std::move(record));
 }
 
@@ -218,12 +233,14 @@ void read_run_property_change(const XmlDocument& doc, NodeId change, std::string
                               ModelBuildContext& context) {
   std::vector<PendingRunChange> stack;
   stack.push_back(open_run_change(doc, change, std::string(run_location), context.theme_colors));
+  stack.back().inside_change = is_inside_property_change(doc, change);
   while (!stack.empty()) {
     PendingRunChange& top = stack.back();
     if (top.next_nested < top.nested.size()) {
       const NodeId nested = top.nested[top.next_nested++];
       std::string nested_location = top.location + std::string(kPriorRunPropertiesSuffix);
       stack.push_back(open_run_change(doc, nested, std::move(nested_location), context.theme_colors));
+      stack.back().inside_change = true;
       continue;
     }
     close_run_change(doc, top, context);

@@ -313,8 +313,31 @@ TEST(RunPropertyChanges, NestedPriorChangesComeFirst) {
   EXPECT_EQ(changes[1].prior_run_properties->italic, true);
 }
 
+TEST(RunPropertyChanges, NestedChangesCarryNoPayload) {
+  RunChangeFixture fixture;
+  fixture.read(
+      R"(<w:r><w:rPr><w:rPrChange w:id="1"><w:rPr><w:rPrChange w:id="2"><w:rPr><w:b/></w:rPr></w:rPrChange>)"
+      R"(</w:rPr></w:rPrChange></w:rPr></w:r>)");
+  const auto& changes = fixture.context.tracked_changes;
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_THAT(kinds(changes[0].support_markers),
+              ElementsAre("revision-property-target", "revision-property-shape-fail-closed",
+                          "revision-property-structural-ancestor-fail-closed"));
+  EXPECT_THAT(kinds(changes[1].support_markers),
+              ElementsAre("revision-property-current-ooxml", "revision-property-prior-ooxml",
+                          "revision-property-target", "revision-property-shape-fail-closed"));
+
+  // The general reader treats a change inside another change the same way.
+  const auto doc = parse_body(R"(<w:p><w:pPr><w:pPrChange><w:pPr><w:pPrChange><w:pPr/></w:pPrChange></w:pPr>)"
+                              R"(</w:pPrChange></w:pPr></w:p>)");
+  ModelBuildContext context;
+  read_property_change_revision(doc, first_element(doc, "pPrChange", 1), "paragraph-properties-change", "pPr",
+                                kLocation, context);
+  EXPECT_EQ(kinds(context.tracked_changes.at(0).support_markers).front(), "revision-property-target");
+}
+
 TEST(RunPropertyChanges, DeeplyNestedChangesUseNoCallStack) {
-  constexpr int kDepth = 1000;
+  constexpr int kDepth = 5000;
   std::string body = "<w:r><w:rPr>";
   for (int i = 0; i < kDepth; ++i) body += "<w:rPrChange><w:rPr><w:b/>";
   for (int i = 0; i < kDepth; ++i) body += "</w:rPr></w:rPrChange>";
@@ -323,6 +346,14 @@ TEST(RunPropertyChanges, DeeplyNestedChangesUseNoCallStack) {
   fixture.read(body);
   ASSERT_EQ(fixture.context.tracked_changes.size(), static_cast<std::size_t>(kDepth));
   EXPECT_EQ(fixture.context.tracked_changes.back().location, "body.block[0].run[1]");
+  // Only the outermost change carries a payload, here reported by size.
+  std::size_t detail_bytes = 0;
+  for (const auto& change : fixture.context.tracked_changes) {
+    for (const auto& marker : change.support_markers) detail_bytes += marker.detail.size();
+  }
+  EXPECT_LT(detail_bytes, 1000u * kDepth);
+  EXPECT_EQ(fixture.context.tracked_changes.back().support_markers.front().kind,
+            "revision-property-payload-too-large-fail-closed");
 }
 
 TEST(RunPropertyChanges, ReachedThroughTheRunPropertiesReader) {

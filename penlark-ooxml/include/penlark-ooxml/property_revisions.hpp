@@ -22,6 +22,9 @@ namespace penlark::ooxml {
 // Larger current or prior contents are reported by size only.
 inline constexpr std::size_t kPropertyRevisionPayloadLimit = 65536;
 
+// A change element nested inside another one's prior properties is recorded
+// without payload markers (the enclosing prior payload holds its bytes).
+
 // Records `change` (a pPrChange, sectPrChange, tblPrChange, trPrChange,
 // tcPrChange or a paragraph mark's rPrChange) with `change_kind` (for example
 // "paragraph-properties-change") and the name of its container ("pPr").
