@@ -588,5 +588,20 @@ TEST(TableReader, ReadsDeeplyNestedTablesWithoutRecursion) {
   });
 }
 
+TEST(TableReader, UnwrapsDeeplyNestedContentControlsWithoutRecursion) {
+  model::fixtures::run_on_small_stack([] {
+    constexpr std::size_t kDepth = 50'000;
+    std::string xml = "<w:tbl>";
+    for (std::size_t i = 0; i < kDepth; ++i) xml += "<w:sdt><w:sdtContent>";
+    xml += "<w:tr><w:tc><w:p/></w:tc></w:tr>";
+    for (std::size_t i = 0; i < kDepth; ++i) xml += "</w:sdtContent></w:sdt>";
+    xml += "</w:tbl>";
+    const model::DocumentTable table = read_table(xml);
+    ASSERT_EQ(table.rows.size(), 1u);
+    ASSERT_EQ(table.rows[0].cells.size(), 1u);
+    EXPECT_THAT(table.rows[0].cells[0].support_markers, IsEmpty());  // the controls wrap the row, not the cell
+  });
+}
+
 }  // namespace
 }  // namespace penlark::ooxml
