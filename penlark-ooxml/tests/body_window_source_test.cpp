@@ -149,17 +149,38 @@ TEST(BodySourcePass, MovePositionsLandInTheirBlocks) {
 }
 
 TEST(BodySourcePass, MultiParagraphFieldsAreRegistered) {
-  const std::string body =
-      "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> DATE </w:instrText></w:r>"
-      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>one</w:t></w:r></w:p>"
-      "<w:p><w:r><w:t>two</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
-  PassResult result = pass_of(document(body));
-  ASSERT_EQ(result.pass.multi_paragraph_fields.size(), 1u);
-  const MultiParagraphField& field = result.pass.multi_paragraph_fields[0];
-  EXPECT_EQ(field.location, "body.block[0]");
-  EXPECT_EQ(field.result_text, "one\rtwo");
-  EXPECT_TRUE(result.context.multi_paragraph_field_keys.contains(
-      std::pair<std::string, std::string>{"body.block[0]", "DATE"}));
+  const std::string begin =
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> DATE </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+  const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  struct Case {
+    std::string_view name;
+    std::string body;
+    std::string location, key, result;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"result starts with the field",
+            "<w:p>" + begin + "<w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r>" + end + "</w:p>",
+            "body.block[0]", "body.block[0]", "one\rtwo"},
+           {"result starts a paragraph later",
+            paragraph("x") + "<w:p>" + begin + "</w:p>" + paragraph("one") + "<w:p><w:r><w:t>two</w:t></w:r>" + end +
+                "</w:p>",
+            "body.block[2]", "body.block[1]", "one\rtwo"},
+       }) {
+    SCOPED_TRACE(c.name);
+    PassResult result = pass_of(document(c.body));
+    ASSERT_EQ(result.pass.multi_paragraph_fields.size(), 1u);
+    const MultiParagraphField& field = result.pass.multi_paragraph_fields[0];
+    EXPECT_EQ(field.location, c.location);
+    EXPECT_EQ(field.result_text, c.result);
+    EXPECT_EQ(field.instruction, " DATE ");
+    EXPECT_THAT(result.context.multi_paragraph_field_keys,
+                ElementsAre(std::pair<std::string, std::string>{c.key, "DATE"}));
+  }
+  // A result within one paragraph is left to the paragraph reader.
+  PassResult single = pass_of(document("<w:p>" + begin + "<w:r><w:t>one</w:t></w:r>" + end + "</w:p>"));
+  EXPECT_TRUE(single.pass.multi_paragraph_fields.empty());
+  EXPECT_TRUE(single.context.multi_paragraph_field_keys.empty());
 }
 
 TEST(BodySourcePass, ScanFailuresBecomeModelErrors) {

@@ -191,6 +191,15 @@ TEST(WindowedReading, TablesOfAFullReadTakeTheScopedRoad) {
 
   auto without_reader = read_blocks(text, index.blocks, options(CanonicalReadMode::Full), BodyChunkReaders{});
   ASSERT_FALSE(without_reader);
+
+  // A chunk of tables alone has no item to parse.
+  const std::string tables = document("<w:tbl/><w:tbl><w:tr/></w:tbl>");
+  StreamingBodyIndex tables_index = index_of(tables);
+  tables_read.clear();
+  auto only_tables =
+      read_blocks(tables, tables_index.blocks, options(CanonicalReadMode::Full), table_stub_readers(&tables_read));
+  ASSERT_TRUE(only_tables) << only_tables.error().message();
+  EXPECT_THAT(tables_read, ElementsAre(0, 1));
 }
 
 TEST(WindowedReading, WindowOfALargeBodyReadsOnlyItsBlocks) {
