@@ -24,6 +24,7 @@ using platform::xml::ByteRange;
 using platform::xml::kNoNode;
 
 constexpr std::string_view kPriorRunPropertiesSuffix = ".prior-run-properties";
+constexpr std::size_t kMaxPriorLocationDepth = 16;
 
 std::string base64_encode(std::string_view bytes) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -238,7 +239,11 @@ void read_run_property_change(const XmlDocument& doc, NodeId change, std::string
     PendingRunChange& top = stack.back();
     if (top.next_nested < top.nested.size()) {
       const NodeId nested = top.nested[top.next_nested++];
-      std::string nested_location = top.location + std::string(kPriorRunPropertiesSuffix);
+      // Each level of prior properties lengthens the location; past a few
+      // levels (never met in real documents) the location stops growing so
+      // that a nested chain cannot cost memory with the square of its depth.
+      std::string nested_location = top.location;
+      if (stack.size() <= kMaxPriorLocationDepth) nested_location += kPriorRunPropertiesSuffix;
       stack.push_back(open_run_change(doc, nested, std::move(nested_location), context.theme_colors));
       stack.back().inside_change = true;
       continue;

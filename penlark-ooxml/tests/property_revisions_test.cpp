@@ -337,7 +337,7 @@ TEST(RunPropertyChanges, NestedChangesCarryNoPayload) {
 }
 
 TEST(RunPropertyChanges, DeeplyNestedChangesUseNoCallStack) {
-  constexpr int kDepth = 5000;
+  constexpr int kDepth = 20000;
   std::string body = "<w:r><w:rPr>";
   for (int i = 0; i < kDepth; ++i) body += "<w:rPrChange><w:rPr><w:b/>";
   for (int i = 0; i < kDepth; ++i) body += "</w:rPr></w:rPrChange>";
@@ -346,6 +346,15 @@ TEST(RunPropertyChanges, DeeplyNestedChangesUseNoCallStack) {
   fixture.read(body);
   ASSERT_EQ(fixture.context.tracked_changes.size(), static_cast<std::size_t>(kDepth));
   EXPECT_EQ(fixture.context.tracked_changes.back().location, "body.block[0].run[1]");
+  // Locations grow for sixteen levels, then stay put.
+  const std::string deepest = "body.block[0].run[1]" + [] {
+    std::string suffix;
+    for (int i = 0; i < 16; ++i) suffix += ".prior-run-properties";
+    return suffix;
+  }();
+  EXPECT_EQ(fixture.context.tracked_changes.front().location, deepest);
+  EXPECT_EQ(fixture.context.tracked_changes[kDepth - 17].location, deepest);
+  EXPECT_EQ(fixture.context.tracked_changes[kDepth - 16].location.size(), deepest.size() - 21);
   // Only the outermost change carries a payload, here reported by size.
   std::size_t detail_bytes = 0;
   for (const auto& change : fixture.context.tracked_changes) {
