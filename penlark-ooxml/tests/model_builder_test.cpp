@@ -13,6 +13,7 @@
 #include "../../penlark-model/tests/block_fixtures.hpp"
 #include "penlark-model/assembly.hpp"
 #include "penlark-ooxml/archive_reader.hpp"
+#include "penlark-ooxml/section_reader.hpp"
 #include "zip_fixture.hpp"
 
 namespace penlark::ooxml {
@@ -191,6 +192,34 @@ TEST(ModelBuilder, MarksEvenAndOddHeadersFromTheSettingsPart) {
       EXPECT_EQ(found->detail, "DOCX w:evenAndOddHeaders state is enabled");
     }
   }
+}
+
+TEST(ModelBuilder, KeepsStoriesVisibleAndLinksHeadersImplicitly) {
+  const std::string rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId5\" Type=\"" +
+      std::string(kHeaderRelationshipType) + "\" Target=\"header1.xml\"/></Relationships>";
+  const std::string header = "<w:hdr xmlns:w=\"" + std::string(kMainNamespace) + "\">" + paragraph("h") + "</w:hdr>";
+  const std::string notes = "<w:footnotes xmlns:w=\"" + std::string(kMainNamespace) + "\"/>";
+  const std::string r = " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  const std::string body = "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId5\"/>"
+                           "</w:sectPr></w:pPr></w:p>" +
+                           paragraph("second") + "<w:sectPr/>";
+  auto package = package_of(document_xml(body, r), {entry("word/_rels/document.xml.rels", rels),
+                                                     entry("word/header1.xml", header),
+                                                     entry("word/footnotes.xml", notes)});
+  ASSERT_TRUE(package);
+  const model::CanonicalDocument document = build(*package);
+
+  ASSERT_EQ(document.sections.size(), 2u);
+  EXPECT_FALSE(has_marker(document.sections[0].support_markers, "header-reference-linked-previous-implicit"));
+  EXPECT_TRUE(has_marker(document.sections[1].support_markers, "header-reference-linked-previous-implicit"));
+  EXPECT_FALSE(has_marker(document.sections[1].support_markers, "footer-reference-linked-previous-implicit"));
+
+  std::vector<std::string> unread;
+  for (const DocumentSupportMarker& marker : document.support_markers)
+    if (marker.kind == "story-part-unmodeled") unread.push_back(marker.location);
+  EXPECT_EQ(unread, (std::vector<std::string>{"word/footnotes.xml", "word/header1.xml"}));
 }
 
 TEST(ModelBuilder, OrdersDocumentMarkersByKindLocationAndDetail) {
