@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "paragraph_fixture.hpp"
+#include "penlark-ooxml/run_anchors.hpp"
 #include "penlark-ooxml/run_form_fields.hpp"
 #include "penlark-ooxml/run_symbols.hpp"
 #include "penlark-ooxml/run_textbox_text.hpp"
@@ -263,6 +264,34 @@ TEST(RunContent, NoteAndCommentReferences) {
   EXPECT_EQ(run.support_markers[2].detail, "id=-5");
   EXPECT_EQ(fixture.context.element_id_locations,
             (std::map<std::int32_t, std::vector<std::string>>{{-5, {std::string(kRunLocation)}}}));
+}
+
+TEST(CommentAnchors, RecordersKeepReadingOrder) {
+  const auto doc = parse_body(
+      R"(<w:p><w:r><w:commentReference w:id="4"/></w:r><w:r><w:commentReference w:id="4"/></w:r>)"
+      R"(<w:commentRangeStart w:id="-2"/><w:commentRangeEnd w:id="x"/><w:bookmarkStart w:id="3"/></w:p>)");
+  ModelBuildContext context;
+  record_element_id_location(doc, first_element(doc, "commentReference"), "p.run[0]", context);
+  record_element_id_location(doc, first_element(doc, "commentReference", 1), "p.run[1]", context);
+  record_comment_range_location(doc, first_element(doc, "commentRangeStart"), "p.run[2]", context);
+  record_comment_range_location(doc, first_element(doc, "commentRangeEnd"), "p.run[2]", context);
+  record_comment_range_location(doc, first_element(doc, "bookmarkStart"), "p.run[2]", context);
+  using Map = std::map<std::int32_t, std::vector<std::string>>;
+  EXPECT_EQ(context.element_id_locations, (Map{{4, {"p.run[0]", "p.run[1]"}}}));
+  EXPECT_EQ(context.comment_range_start_locations, (Map{{-2, {"p.run[2]"}}}));
+  EXPECT_THAT(context.comment_range_end_locations, IsEmpty());
+}
+
+TEST(CommentAnchors, AnchorsBelowARunReadByAnotherRoute) {
+  const auto doc = parse_body(
+      R"(<w:r><w:x><w:commentReference w:id="1"/><w:commentRangeStart w:id="2"/></w:x><w:commentRangeEnd w:id="2"/></w:r>)");
+  ModelBuildContext context;
+  record_run_comment_anchors(doc, first_element(doc, "r"), "body.block[0]", 4, context);
+  using Map = std::map<std::int32_t, std::vector<std::string>>;
+  EXPECT_EQ(context.element_id_locations,
+            (Map{{1, {"body.block[0].run[4]"}}, {2, {"body.block[0]", "body.block[0]"}}}));
+  EXPECT_EQ(context.comment_range_start_locations, (Map{{2, {"body.block[0].run[4]"}}}));
+  EXPECT_EQ(context.comment_range_end_locations, (Map{{2, {"body.block[0].run[4]"}}}));
 }
 
 TEST(RunContent, FieldInstructionsAddNoText) {
