@@ -50,11 +50,17 @@ std::expected<std::string_view, DocumentModelError> require_main_text(const Docx
 // background. In the reads other than `Full`, the blocks may be borrowed
 // from the package's index.
 struct BodySource {
-  std::optional<StreamingBodyIndex> own_index;
   std::vector<BodyIndexBlock> own_blocks;
-  std::span<const BodyIndexBlock> blocks;
+  std::optional<StreamingBodyIndex> own_index;
+  const StreamingBodyIndex* package_index = nullptr;
   std::vector<model::DocumentSection> sections;
   std::optional<std::string> background_color;
+
+  std::span<const BodyIndexBlock> blocks() const {
+    if (package_index != nullptr) return package_index->blocks;
+    if (own_index) return own_index->blocks;
+    return own_blocks;
+  }
 };
 
 std::expected<BodySource, DocumentModelError> read_full_body_source(const DocxPackage& package,
@@ -68,7 +74,6 @@ std::expected<BodySource, DocumentModelError> read_full_body_source(const DocxPa
   package.store_main_document_facts(std::move(pass->scan.facts));
   BodySource source;
   source.own_blocks = std::move(pass->blocks);
-  source.blocks = source.own_blocks;
   source.sections = std::move(pass->sections);
   source.background_color = std::move(pass->background_color);
   return source;
@@ -80,14 +85,14 @@ std::expected<BodySource, DocumentModelError> read_indexed_body_source(const Doc
                                                                        const model::CanonicalDocument* reference,
                                                                        ModelBuildContext& context) {
   BodySource source;
-  const StreamingBodyIndex* index = package.body_index_slot();
-  if (index == nullptr) {
+  source.package_index = package.body_index_slot();
+  if (source.package_index == nullptr) {
     // Built for this read only: the package's slot is not ours to fill.
     auto built = build_streaming_body_index(main_text);
     if (!built) return std::unexpected(std::move(built.error()));
-    index = &source.own_index.emplace(std::move(*built));
+    source.own_index.emplace(std::move(*built));
   }
-  source.blocks = index->blocks;
+  const StreamingBodyIndex* index = source.package_index ? source.package_index : &*source.own_index;
   source.background_color = index->background_color;
   if (reference != nullptr) {
     source.sections = reference->sections;
@@ -287,7 +292,8 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
 
   // 2. Context.
   ModelBuildContext context;
-  const PartReadContext part{.part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
+  const PartReadContext part{
+      .part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
   const bool full = options.mode == CanonicalReadMode::Full;
 
   // 3. Body source.
@@ -344,7 +350,7 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
   readers.read_scoped_table = [&](const BodyIndexBlock& table, ModelBuildContext& build) {
     return read_scoped_table(table, main_text, package, build);
   };
-  if (auto read = read_body_chunks(part, main_text, body->blocks, options, readers, context, blocks); !read)
+  if (auto read = read_body_chunks(part, main_text, body->blocks(), options, readers, context, blocks); !read)
     return std::unexpected(std::move(read.error()));
 
   // 11. Stories and assembly.
@@ -385,7 +391,8 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
 
 std::expected<model::CanonicalDocument, DocumentModelError> build_canonical_document(const DocxArchive& archive) {
   auto package = open_docx_package_from_archive(archive);
-  if (!package) return std::unexpected(DocumentModelError::parse(package.error().part_name, package.error().message_text()));
+  if (!package)
+    return std::unexpected(DocumentModelError::parse(package.error().part_name, package.error().message_text()));
   return read_canonical_document_default(**package);
 }
 

@@ -72,7 +72,8 @@ std::expected<model::DocumentBlock, DocumentModelError> read_scoped_table(const 
     if (offset < source.size()) table_moves.emplace(prefix_length + offset, id);
 
   const std::string main_part = main_document_part_name(package);
-  const PartReadContext part{.part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
+  const PartReadContext part{
+      .part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
   std::swap(context.move_revision_ids, table_moves);
   model::DocumentTable read = read_table_block(part, *doc, element, table.block_ordinal, location, context);
   std::swap(context.move_revision_ids, table_moves);

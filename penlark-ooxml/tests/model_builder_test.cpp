@@ -238,7 +238,10 @@ TEST(ModelBuilder, OrdersDocumentMarkersByKindLocationAndDetail) {
 
 TEST(ModelBuilder, ReadsOnlyTheWindowAndKeepsBlockIndices) {
   std::string body;
-  for (int i = 0; i < 8; ++i) body += paragraph("p" + std::to_string(i));
+  for (int i = 0; i < 8; ++i) {
+    // Paragraph 6 holds a page break: the one item a marked-items read takes.
+    body += i == 6 ? "<w:p><w:r><w:br w:type=\"page\"/><w:t>p6</w:t></w:r></w:p>" : paragraph("p" + std::to_string(i));
+  }
   auto package = package_of(document_xml(body + "<w:sectPr/>"));
   ASSERT_TRUE(package);
 
@@ -247,27 +250,34 @@ TEST(ModelBuilder, ReadsOnlyTheWindowAndKeepsBlockIndices) {
     CanonicalReadOptions options;
     std::string_view shape;  // one letter per block: P read paragraph, w placeholder
   };
-  for (const Case& c : std::initializer_list<Case>{
-           {"full", {CanonicalReadMode::Full, 0, 0}, "PPPPPPPP"},
-           {"window", {CanonicalReadMode::Window, 3, 5}, "wwwPPwww"},
-           {"window prefix", {CanonicalReadMode::WindowPrefix, 3, 5}, "wwwPPw"},
-           {"marked items", {CanonicalReadMode::MarkedItems, 0, 0}, "wwwwwwww"},
-       }) {
-    SCOPED_TRACE(c.name);
-    const model::CanonicalDocument document = build(*package, c.options);
-    std::string shape;
-    for (std::size_t i = 0; i < document.body.blocks.size(); ++i) {
-      const DocumentBlock& block = document.body.blocks[i];
-      shape += is_windowed_placeholder(block) ? 'w' : 'P';
-      if (const auto* read = std::get_if<DocumentParagraph>(&block)) {
-        EXPECT_EQ(read->block_index, i);
-        EXPECT_EQ(read->text, "p" + std::to_string(i));
-      }
+  // Without and then with the package's own body index.
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "package index" : "index built for the read");
+    if (indexed) {
+      ASSERT_TRUE(package_body_index(*package));
     }
-    EXPECT_EQ(shape, c.shape);
-    ASSERT_EQ(document.sections.size(), 1u);
-    EXPECT_EQ(document.sections[0].block_range_end, 7u);
-    EXPECT_FALSE(document.document_protection.has_value());
+    for (const Case& c : std::initializer_list<Case>{
+             {"full", {CanonicalReadMode::Full, 0, 0}, "PPPPPPPP"},
+             {"window", {CanonicalReadMode::Window, 3, 5}, "wwwPPwww"},
+             {"window prefix", {CanonicalReadMode::WindowPrefix, 3, 5}, "wwwPPw"},
+             {"marked items", {CanonicalReadMode::MarkedItems, 0, 0}, "wwwwwwPw"},
+         }) {
+      SCOPED_TRACE(c.name);
+      const model::CanonicalDocument document = build(*package, c.options);
+      std::string shape;
+      for (std::size_t i = 0; i < document.body.blocks.size(); ++i) {
+        const DocumentBlock& block = document.body.blocks[i];
+        shape += is_windowed_placeholder(block) ? 'w' : 'P';
+        if (const auto* read = std::get_if<DocumentParagraph>(&block)) {
+          EXPECT_EQ(read->block_index, i);
+          EXPECT_TRUE(read->text.ends_with("p" + std::to_string(i))) << read->text;
+        }
+      }
+      EXPECT_EQ(shape, c.shape);
+      ASSERT_EQ(document.sections.size(), 1u);
+      EXPECT_EQ(document.sections[0].block_range_end, 7u);
+      EXPECT_FALSE(document.document_protection.has_value());
+    }
   }
 }
 
