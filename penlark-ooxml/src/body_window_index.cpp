@@ -22,6 +22,7 @@ namespace xml = platform::xml;
 namespace event = platform::xml::stream_event;
 
 constexpr std::string_view kPartName = "word/document.xml";
+constexpr std::uint64_t kNamespaceContextBudget = kNamespaceTextBudget;
 
 DocumentModelError part_error(std::string message) {
   return DocumentModelError::parse(std::string(kPartName), std::move(message));
@@ -30,8 +31,12 @@ DocumentModelError part_error(std::string message) {
 struct OpenEntry {
   std::optional<std::pair<std::uint64_t, std::uint64_t>> captured_section;
   std::string name;
+  // Worked out only when a block or section below needs it: declarations
+  // inside paragraphs then cost nothing.
   SharedNamespaceText namespace_context;
   std::uint64_t start = 0;
+  std::uint64_t tag_end = 0;  // just past the start tag
+  bool may_declare = false;   // the start tag mentions xmlns
   bool children_are_blocks = false;
   bool is_block_content_control = false;
   bool is_block = false;
@@ -162,13 +167,14 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
     } else {
       entry.is_block = parent && parent->children_are_blocks;
     }
+    entry.tag_end = start.end;
     const std::string_view start_tag = text_.substr(start.start, start.end - start.start);
+    entry.may_declare = start_tag.find("xmlns") != std::string_view::npos;
     if (local == "document") {
       root_context_ = std::make_shared<const std::string>(root_namespace_context(start_tag));
       entry.namespace_context = root_context_;
-    } else {
-      entry.namespace_context =
-          element_namespace_context(parent ? parent->namespace_context : root_context_, start_tag);
+    } else if (!parent) {
+      entry.namespace_context = element_namespace_context(root_context_, start_tag);
     }
     if (local == "background") background_color_ = read_background_color(start);
     stack_.push_back(std::move(entry));
@@ -176,20 +182,49 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
 
   std::expected<void, std::string> on_end(const event::EndElement& end) {
     if (stack_.empty()) return fail(fmt::format("streaming body index saw unmatched </{}>", end.name.local));
+    if (stack_.back().name != end.name.local)
+      return fail(fmt::format("streaming body index expected </{}>, saw </{}>", stack_.back().name, end.name.local));
+    const bool records = stack_.back().is_block && stack_.back().name != "moveToRangeEnd" &&
+                         stack_.back().name != "moveFromRangeEnd";
+    if (records) {
+      auto context = context_of_top();
+      if (!context) return fail(std::move(context.error()));
+    }
     OpenEntry popped = std::move(stack_.back());
     stack_.pop_back();
-    if (popped.name != end.name.local)
-      return fail(fmt::format("streaming body index expected </{}>, saw </{}>", popped.name, end.name.local));
     if (popped.name == "sectPr" && !popped.is_block) capture_section(popped.start, end.element_end);
-    if (!popped.is_block) return {};
+    if (!records) return {};
     if (popped.name == "sectPr") {
       close_section(popped.namespace_context, popped.start, end.element_end);
       has_body_section_properties_ = true;
       return {};
     }
-    if (popped.name == "moveToRangeEnd" || popped.name == "moveFromRangeEnd") return {};
     record_block(std::move(popped), end.element_end);
     return {};
+  }
+
+  // The namespace context of the innermost open element, worked out from the
+  // nearest ancestor that has one.
+  std::expected<SharedNamespaceText, std::string> context_of_top() {
+    std::size_t known = stack_.size();
+    while (known > 0 && !stack_[known - 1].namespace_context) --known;
+    // The bottom entry always has its context.
+    SharedNamespaceText context = stack_[known - 1].namespace_context;
+    for (std::size_t k = known; k < stack_.size(); ++k) {
+      if (stack_[k].may_declare) {
+        SharedNamespaceText derived =
+            element_namespace_context(context, text_.substr(stack_[k].start, stack_[k].tag_end - stack_[k].start));
+        if (derived != context) {
+          context_bytes_ += derived->size();
+          if (context_bytes_ > kNamespaceContextBudget)
+            return std::unexpected(fmt::format("streaming body index namespace declarations exceed {} bytes",
+                                               kNamespaceContextBudget));
+          context = std::move(derived);
+        }
+      }
+      stack_[k].namespace_context = context;
+    }
+    return context;
   }
 
   std::expected<void, std::string> fail(std::string message) {
@@ -260,6 +295,7 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
   std::uint64_t counted_ = 0;
   std::uint64_t section_start_ = 0;
   bool has_body_section_properties_ = false;
+  std::uint64_t context_bytes_ = 0;
 
  public:
   std::optional<std::string> failure_;

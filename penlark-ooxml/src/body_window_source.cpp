@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <unordered_map>
 
 #include "penlark-ooxml/body_blocks.hpp"
 #include "penlark-ooxml/body_window.hpp"
@@ -95,13 +96,16 @@ class SourcePass {
   std::vector<model::DocumentSection> sections;
 
  private:
-  const SharedNamespaceText& declarations_of(const BodyBlockRecord& record) {
+  std::expected<SharedNamespaceText, DocumentModelError> declarations_of(const BodyBlockRecord& record) {
     const xml::XmlNamespaceScope* scope = record.namespace_scope.get();
-    if (!cached_text_ || scope != cached_scope_) {
-      cached_scope_ = scope;
-      cached_text_ = std::make_shared<const std::string>(scope ? namespace_declarations(*scope) : std::string());
-    }
-    return cached_text_;
+    auto [cached, inserted] = texts_.try_emplace(scope);
+    if (!inserted) return cached->second;
+    cached->second = std::make_shared<const std::string>(scope ? namespace_declarations(*scope) : std::string());
+    text_bytes_ += cached->second->size();
+    if (text_bytes_ > kNamespaceTextBudget)
+      return std::unexpected(
+          source_error(fmt::format("namespace declarations of body blocks exceed {} bytes", kNamespaceTextBudget)));
+    return cached->second;
   }
 
   std::string_view source_of(const BodyBlockRecord& record) const {
@@ -117,8 +121,10 @@ class SourcePass {
   std::expected<void, DocumentModelError> read_body_section(const BodyBlockRecord& record) {
     const std::string_view source = source_of(record);
     const std::string prefix = element_prefix(source);
+    auto declarations = declarations_of(record);
+    if (!declarations) return std::unexpected(std::move(declarations.error()));
     const std::string wrapped =
-        fmt::format("<j3-item{}><{}body>{}</{}body></j3-item>", *declarations_of(record), prefix, source, prefix);
+        fmt::format("<j3-item{}><{}body>{}</{}body></j3-item>", **declarations, prefix, source, prefix);
     auto doc = parse(wrapped);
     if (!doc) return std::unexpected(std::move(doc.error()));
     const NodeId body = first_element_child(*doc, doc->root_element());
@@ -133,7 +139,9 @@ class SourcePass {
   std::expected<void, DocumentModelError> index_block(const BodyBlockRecord& record) {
     BodyIndexBlock block;
     block.element_name = record.local_name;
-    block.namespace_context = declarations_of(record);
+    auto declarations = declarations_of(record);
+    if (!declarations) return std::unexpected(std::move(declarations.error()));
+    block.namespace_context = std::move(*declarations);
     block.source_start = record.start;
     block.source_end = record.end;
     block.block_ordinal = counted_;
@@ -190,8 +198,9 @@ class SourcePass {
   const BodySourceIndex& scan_;
   const std::map<std::uint64_t, std::uint32_t>& moves_;
   ModelBuildContext& context_;
-  const xml::XmlNamespaceScope* cached_scope_ = nullptr;
-  SharedNamespaceText cached_text_;
+  // One text per scope; the scan's records keep every scope alive.
+  std::unordered_map<const xml::XmlNamespaceScope*, SharedNamespaceText> texts_;
+  std::uint64_t text_bytes_ = 0;
   std::optional<model::DocumentSection> trailing_;
   std::uint64_t counted_ = 0;
   std::uint64_t section_start_ = 0;

@@ -222,6 +222,30 @@ TEST(StreamingBodyIndex, HostileDepthFailsWithoutRecursion) {
   EXPECT_THAT(index.error().message(), HasSubstr("streaming body index failed: "));
 }
 
+TEST(StreamingBodyIndex, DeclarationsInsideBlocksCostNothing) {
+  std::string body;
+  for (int i = 0; i < 1000; ++i)
+    body += "<w:p><w:r><w:drawing xmlns:a=\"urn:a\"><a:g/></w:drawing></w:r></w:p>";
+  StreamingBodyIndex index = index_of(document(body));
+  ASSERT_EQ(index.blocks.size(), 1000u);
+  for (const BodyIndexBlock& block : index.blocks)
+    EXPECT_EQ(block.namespace_context.get(), index.blocks[0].namespace_context.get());
+}
+
+TEST(StreamingBodyIndex, NamespaceTextsAreBounded) {
+  // Every block redeclares a prefix under a 100 KB root scope.
+  std::string root_declarations;
+  for (int i = 0; i < 1000; ++i)
+    root_declarations += " xmlns:n" + std::to_string(i) + "=\"urn:" + std::string(90, 'n') + "\"";
+  std::string body;
+  for (int i = 0; i < 2000; ++i) body += "<w:p xmlns:x=\"urn:x" + std::to_string(i) + "\"/>";
+  const std::string text = "<w:document xmlns:w=\"" + std::string(kMainNs) + "\"" + root_declarations +
+                           "><w:body>" + body + "</w:body></w:document>";
+  auto index = build_streaming_body_index(text);
+  ASSERT_FALSE(index);
+  EXPECT_THAT(index.error().message(), HasSubstr("streaming body index namespace declarations exceed"));
+}
+
 TEST(StreamingBodyIndex, ManyBlocksStayLinear) {
   std::string body;
   for (int i = 0; i < 20000; ++i) body += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";

@@ -127,6 +127,19 @@ TEST(BodySourcePass, NamespaceDeclarationsAreEscapedAndShared) {
   EXPECT_EQ(std::get<model::DocumentParagraph>(blocks[1]).text, "b");
 }
 
+TEST(BodySourcePass, NamespaceTextsAreBounded) {
+  std::string root_declarations;
+  for (int i = 0; i < 1000; ++i)
+    root_declarations += " xmlns:n" + std::to_string(i) + "=\"urn:" + std::string(90, 'n') + "\"";
+  std::string body;
+  for (int i = 0; i < 2000; ++i) body += "<w:p xmlns:x=\"urn:x" + std::to_string(i) + "\"/>";
+  ModelBuildContext context;
+  auto pass = build_body_source_index(PartReadContext{}, document(body, root_declarations), "word/document.xml",
+                                      context);
+  ASSERT_FALSE(pass);
+  EXPECT_THAT(pass.error().message(), HasSubstr("namespace declarations of body blocks exceed"));
+}
+
 TEST(BodySourcePass, MovePositionsLandInTheirBlocks) {
   const std::string text = document(
       "<w:moveFromRangeStart w:id=\"1\" w:name=\"move1\"/>"

@@ -45,6 +45,11 @@ class DocxPackage;                             // docx_package.hpp
 // wrapper start tag (" xmlns:w=\"...\""); shared by every block that has
 // the same declarations. Never null in an index.
 using SharedNamespaceText = std::shared_ptr<const std::string>;
+// Bytes of namespace text one pass may create. Every block carries the
+// declarations in scope at its place, so a part that redeclares a large
+// scope on many blocks would otherwise grow memory by their product; a pass
+// past this budget fails.
+inline constexpr std::uint64_t kNamespaceTextBudget = 134217728;
 
 struct BodyIndexBlock {
   std::string element_name;  // local name: "p", "tbl", "bookmarkStart", ...
