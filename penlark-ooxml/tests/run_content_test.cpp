@@ -512,6 +512,51 @@ TEST(RunContent, TextBoxesFlattenOnlyWhenNotDrawn) {
   }
 }
 
+TEST(TextBoxText, ParagraphsJoinedOnce) {
+  struct Case {
+    std::string_view content;
+    std::string_view text;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p/><w:p><w:r><w:t>b</w:t></w:r></w:p>", "a b"},
+           {"<w:p><w:r><w:t>  a  </w:t><w:br/><w:t>b</w:t><w:br/><w:cr/></w:r></w:p>", "a  b"},
+           {R"(<w:p><w:r><w:t xml:space="preserve">   </w:t></w:r></w:p>)", "   "},
+           {"<w:p><w:r><w:t>   </w:t></w:r></w:p><w:p><w:r><w:t>x</w:t></w:r></w:p>", "x"},
+           {"<w:r><w:t> loose </w:t></w:r>", "loose"},
+           {"", ""},
+           // A text box inside a text-box paragraph: its words come once.
+           {"<w:p><w:r><w:t>outer</w:t><w:drawing><wps:txbx><w:txbxContent><w:p><w:r><w:t>inner</w:t></w:r></w:p>"
+            "</w:txbxContent></wps:txbx></w:drawing></w:r></w:p><w:p><w:r><w:t>last</w:t></w:r></w:p>",
+            "outerinner last"},
+       }) {
+    SCOPED_TRACE(c.content);
+    const auto doc = parse_body("<w:drawing><wps:txbx><w:txbxContent>" + std::string(c.content) +
+                                "</w:txbxContent></wps:txbx></w:drawing>");
+    EXPECT_EQ(extract_textbox_text(doc, first_element(doc, "drawing")), c.text);
+  }
+}
+
+TEST(TextBoxText, VisibleSizedDrawings) {
+  struct Case {
+    std::string_view drawing;
+    bool visible;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {R"(<wp:extent cx="10" cy="10"/><wp:docPr id="1"/>)", true},
+           {R"(<wp:extent cx="10" cy="0"/><wp:docPr id="1"/>)", false},
+           {R"(<wp:extent cx="10"/><wp:docPr id="1"/>)", false},
+           {R"(<wp:extent cx="0" cy="0"/><wp:extent cx="5" cy="5"/>)", true},
+           {R"(<wp:extent cx="10" cy="10"/><wp:docPr hidden="1"/>)", false},
+           {R"(<wp:extent cx="10" cy="10"/><wp:docPr hidden="0"/><wp:docPr hidden="1"/>)", true},
+           {R"(<wp:extent cx="10" cy="10"/><wp:docPr hidden="maybe"/>)", true},
+           {R"(<wp:extent cx="10" cy="10"/><wpg:wgp xmlns:wpg="urn:wpg"/>)", false},
+       }) {
+    SCOPED_TRACE(c.drawing);
+    const auto doc = parse_body("<w:drawing><wp:inline>" + std::string(c.drawing) + "</wp:inline></w:drawing>");
+    EXPECT_EQ(is_visible_sized_drawing(doc, first_element(doc, "drawing")), c.visible);
+  }
+}
+
 TEST(RunContent, VmlPicturesAndEmbeddedObjects) {
   RunFixture fixture;
   const DocumentRun pict = fixture.read(
