@@ -199,7 +199,10 @@ std::optional<std::uint32_t> highest_bookmark_id_of_tags(std::string_view text, 
   std::optional<std::uint32_t> highest;
   std::size_t at = text.find(':');
   while (at != std::string_view::npos) {
+    std::size_t resume = at + 1;
     if (text.substr(at + 1, element_name.size()) == element_name) {
+      // The walk resumes after the tag, so every byte is looked at a bounded
+      // number of times however many names a tag repeats.
       const std::size_t tag_end = text.find('>', at);
       const std::string_view tag =
           text.substr(at + 1, tag_end == std::string_view::npos ? std::string_view::npos : tag_end - at - 1);
@@ -207,8 +210,10 @@ std::optional<std::uint32_t> highest_bookmark_id_of_tags(std::string_view text, 
       if (!value) value = raw_attribute(tag, "id");
       if (auto id = value ? parse_decimal_u32(*value) : std::nullopt; id && (!highest || *id > *highest))
         highest = id;
+      if (tag_end == std::string_view::npos) break;
+      resume = tag_end + 1;
     }
-    at = text.find(':', at + 1);
+    at = text.find(':', resume);
   }
   return highest;
 }
