@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
+
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "penlark-ooxml/styles_definitions.hpp"
+#include "penlark-ooxml/styles_table_styles.hpp"
 #include "styles_fixture.hpp"
 
 namespace penlark::ooxml {
@@ -243,6 +249,57 @@ TEST(StyleInheritance, NestedStylesAreFoundAndOtherTypesIgnored) {
   )");
   const StyleIdMap<std::string> expected{{"Deep", "right"}};
   EXPECT_EQ(lookups.paragraph_style_justification, expected);
+}
+
+// Runs `work` on a thread with a 256 KiB stack: a reader that recursed once
+// per level of nesting or of a basedOn chain would overflow it.
+void run_on_small_stack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  const auto body = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  const int started = pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&work));
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(started, 0);
+  pthread_join(thread, nullptr);
+}
+
+TEST(StyleInheritance, DeepNestingAndLongChainsNeedNoRecursion) {
+  constexpr int kDepth = 10'000;
+  std::string body;
+  for (int i = 0; i < kDepth; ++i) body += "<w:group>";
+  body += R"(<w:style w:type="paragraph" w:styleId="Deep"><w:basedOn w:val="P0"/></w:style>)";
+  body += R"(<w:style w:type="table" w:styleId="DeepTable"><w:basedOn w:val="T0"/></w:style>)";
+  for (int i = 0; i < kDepth; ++i) body += "</w:group>";
+  // Chains of paragraph, character and table styles, each based on the next.
+  for (int i = 0; i < kDepth; ++i) {
+    const std::string next = std::to_string(i + 1);
+    body += R"(<w:style w:type="paragraph" w:styleId="P)" + std::to_string(i) + R"("><w:basedOn w:val="P)" + next +
+            R"("/></w:style>)";
+    body += R"(<w:style w:type="character" w:styleId="C)" + std::to_string(i) + R"("><w:basedOn w:val="C)" + next +
+            R"("/></w:style>)";
+    body += R"(<w:style w:type="table" w:styleId="T)" + std::to_string(i) + R"("><w:basedOn w:val="T)" + next +
+            R"("/></w:style>)";
+  }
+  body += R"(<w:style w:type="paragraph" w:styleId="P)" + std::to_string(kDepth) +
+          R"("><w:pPr><w:jc w:val="center"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>)";
+  body += R"(<w:style w:type="character" w:styleId="C)" + std::to_string(kDepth) + R"("><w:rPr><w:i/></w:rPr></w:style>)";
+  body += R"(<w:style w:type="table" w:styleId="T)" + std::to_string(kDepth) +
+          R"("><w:tblPr><w:tblInd w:w="5"/></w:tblPr></w:style>)";
+  const auto doc = parse(styles_xml(body));
+  run_on_small_stack([&] {
+    const auto lookups = read_style_inheritance_lookups(doc, {});
+    EXPECT_EQ(lookups.paragraph_style_justification.at("Deep"), "center");
+    EXPECT_EQ(lookups.paragraph_style_justification.at("P0"), "center");
+    EXPECT_EQ(lookups.paragraph_style_run_formats.at("Deep").bold, true);
+    EXPECT_EQ(lookups.character_style_run_formats.at("C0").italic, true);
+    const auto tables = read_resolved_table_styles(doc, {});
+    EXPECT_EQ(tables.table_styles.at("DeepTable").table_values.indent_twips, 5);
+  });
 }
 
 }  // namespace
