@@ -110,7 +110,8 @@ std::optional<std::string> read_background_color(const event::StartElement& star
   if (!color) return std::nullopt;
   std::string_view value = color->value;
   while (!value.empty() && value.front() == '#') value.remove_prefix(1);
-  const auto scalars = std::ranges::count_if(value, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  const auto scalars =
+      std::ranges::count_if(value, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   if (scalars != 6) return std::nullopt;
   std::string upper(value);
   for (char& c : upper)
@@ -120,7 +121,8 @@ std::optional<std::string> read_background_color(const event::StartElement& star
 
 class StreamingIndexPass final : public xml::XmlStreamVisitor {
  public:
-  explicit StreamingIndexPass(std::string_view text) : text_(text), root_context_(std::make_shared<const std::string>()) {}
+  explicit StreamingIndexPass(std::string_view text)
+      : text_(text), root_context_(std::make_shared<const std::string>()) {}
 
   std::expected<void, std::string> visit(const xml::XmlStreamEvent& e) override {
     feed_text_profile_event(feed_, e);

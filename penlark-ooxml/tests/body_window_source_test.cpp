@@ -80,7 +80,8 @@ TEST(BodySourcePass, BlocksAndSections) {
 }
 
 TEST(BodySourcePass, SectionPropertiesAreRead) {
-  PassResult result = pass_of(document(kCarrier + paragraph("b") + "<w:sectPr><w:pgSz w:w=\"3\" w:h=\"4\"/></w:sectPr>"));
+  PassResult result =
+      pass_of(document(kCarrier + paragraph("b") + "<w:sectPr><w:pgSz w:w=\"3\" w:h=\"4\"/></w:sectPr>"));
   ASSERT_EQ(result.pass.sections.size(), 2u);
   EXPECT_EQ(result.pass.sections[0].page_width_twips, 1000u);
   EXPECT_EQ(result.pass.sections[1].page_width_twips, 3u);
@@ -200,7 +201,8 @@ TEST(BodySourcePass, ScanFailuresBecomeModelErrors) {
   ModelBuildContext context;
   auto pass = build_body_source_index(PartReadContext{}, "<w:document><w:body>", "word/document.xml", context);
   ASSERT_FALSE(pass);
-  EXPECT_THAT(pass.error().message(), StartsWith("unable to parse OOXML part word/document.xml while building D1 model: "));
+  EXPECT_THAT(pass.error().message(),
+              StartsWith("unable to parse OOXML part word/document.xml while building D1 model: "));
 }
 
 }  // namespace

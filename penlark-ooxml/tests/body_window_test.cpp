@@ -96,7 +96,8 @@ std::vector<std::string> describe(const std::vector<model::DocumentBlock>& block
   return out;
 }
 std::uint64_t index_of_block(const model::DocumentBlock& block) {
-  return std::visit([](const auto& b) { return b.block_index; }, static_cast<const model::DocumentBlock::variant&>(block));
+  return std::visit([](const auto& b) { return b.block_index; },
+                    static_cast<const model::DocumentBlock::variant&>(block));
 }
 std::vector<std::uint64_t> indices(const std::vector<model::DocumentBlock>& blocks) {
   std::vector<std::uint64_t> out;
@@ -119,7 +120,8 @@ TEST(WindowedPlaceholder, StandsForABlockWithoutItsSource) {
   EXPECT_EQ(blocks[1], model::DocumentBlock{expected});
   EXPECT_TRUE(is_windowed_placeholder(blocks[2]));
   EXPECT_FALSE(is_windowed_placeholder(blocks[0]));
-  EXPECT_FALSE(is_windowed_placeholder(model::DocumentBlock{model::DocumentUnsupportedBlock{.element_name = "altChunk"}}));
+  EXPECT_FALSE(
+      is_windowed_placeholder(model::DocumentBlock{model::DocumentUnsupportedBlock{.element_name = "altChunk"}}));
 }
 
 TEST(WindowedReading, ClosingTagsFollowTheWrapperPrefix) {
