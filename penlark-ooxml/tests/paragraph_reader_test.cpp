@@ -316,7 +316,9 @@ TEST(ParagraphReader, ContentControlOwnership) {
         fixture.read_in("<w:sdt>" + std::string(c.sdt_pr) + "<w:sdtContent><w:p/></w:sdtContent></w:sdt>");
     EXPECT_EQ(kinds(paragraph.support_markers), c.kinds);
     EXPECT_EQ(paragraph.support_markers[0].detail, c.owner_detail);
-    if (!c.lock_detail.empty()) EXPECT_EQ(paragraph.support_markers[1].detail, c.lock_detail);
+    if (!c.lock_detail.empty()) {
+      EXPECT_EQ(paragraph.support_markers[1].detail, c.lock_detail);
+    }
   }
 }
 
