@@ -141,7 +141,8 @@ std::optional<std::int64_t> parse_length_to_emu(std::string_view text) {
     }
   }
   const std::optional<double> value = parse_float_text(number);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
+  if (!value) return std::nullopt;
+  // Infinities saturate and NaN becomes 0, as a saturating conversion does.
   return saturate_to_i64(std::round(multiplier * *value));
 }
 

@@ -87,7 +87,8 @@ TEST(ValueRules, ParsesLengthsToEmu) {
            {"96px", 914400},
            {"+1pt", 12700},
            {"1e3", 12700000},
-           {"1e400", nullopt},
+           {"1e400", std::numeric_limits<std::int64_t>::max()},
+           {"-1e400mm", std::numeric_limits<std::int64_t>::min()},
            {"1e-400", 0},
            {"1e300in", std::numeric_limits<std::int64_t>::max()},
            {"-1e300in", std::numeric_limits<std::int64_t>::min()},
@@ -95,8 +96,11 @@ TEST(ValueRules, ParsesLengthsToEmu) {
            {" 12", nullopt},
            {"pt", nullopt},
            {"12em", nullopt},
-           {"nan", nullopt},
-           {"inf", nullopt},
+           {"nan", 0},
+           {"inf", std::numeric_limits<std::int64_t>::max()},
+           {"-infpx", std::numeric_limits<std::int64_t>::min()},
+           {"1.2.3", nullopt},
+           {"12 px", 114300},
            {"", nullopt},
        }) {
     SCOPED_TRACE(c.input);

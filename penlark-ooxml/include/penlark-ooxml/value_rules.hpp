@@ -39,8 +39,8 @@ inline std::optional<std::string> lookup_text_with_lowercase_fallback(const Them
 std::optional<std::uint16_t> parse_length_to_half_points(std::string_view text);
 
 // A length in EMU: a trailing "pt" (also no unit), "px", "in", "cm" or "mm"
-// (case-sensitive), rounded half away from zero and saturated to 64 bits;
-// none when the number does not read or is not finite.
+// (case-sensitive), rounded half away from zero and saturated to 64 bits
+// (infinities included; NaN gives 0); none when the number does not read.
 std::optional<std::int64_t> parse_length_to_emu(std::string_view text);
 
 // (red, green, blue) of six hexadecimal digits, after trimming and dropping
