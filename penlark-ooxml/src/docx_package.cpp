@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "penlark-ooxml/analysis.hpp"
+#include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/model_builder.hpp"
 #include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
@@ -167,6 +168,10 @@ DocxPackage::~DocxPackage() = default;
 
 const PackageAnalysisOutcome& DocxPackage::store_analysis(PackageAnalysisOutcome outcome) const {
   return analysis_.store(std::move(outcome));
+}
+
+const BodyNumberingIndex& DocxPackage::store_body_numbering_index(BodyNumberingIndex index) const {
+  return body_numbering_index_.store(std::move(index));
 }
 
 std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from_archive(DocxArchive archive) {
@@ -347,6 +352,14 @@ std::expected<std::reference_wrapper<const StreamingBodyIndex>, DocumentModelErr
   auto index = build_streaming_body_index(**text);
   if (!index) return std::unexpected(std::move(index.error()));
   return std::cref(package.store_body_index(std::move(*index)));
+}
+
+std::expected<std::reference_wrapper<const BodyNumberingIndex>, DocumentModelError> body_numbering_index_of_package(
+    const DocxPackage& package) {
+  if (const BodyNumberingIndex* stored = package.body_numbering_index_slot()) return std::cref(*stored);
+  auto index = read_body_numbering_index(package);
+  if (!index) return std::unexpected(std::move(index.error()));
+  return std::cref(package.store_body_numbering_index(std::move(*index)));
 }
 
 }  // namespace penlark::ooxml

@@ -8,12 +8,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "penlark-model/assembly.hpp"
 #include "penlark-model/document_statistics.hpp"
 #include "penlark-ooxml/bookmark_names.hpp"
+#include "penlark-ooxml/numbering_definitions.hpp"
 #include "penlark-ooxml/numbering_index.hpp"
+#include "penlark-ooxml/styles_definitions.hpp"
 #include "penlark-ooxml/styles_part.hpp"
 #include "penlark-ooxml/styles_table_styles.hpp"
 #include "penlark-ooxml/theme_colour_map.hpp"
@@ -230,31 +233,6 @@ std::optional<std::string> read_styles_default_language(const StylesPartTree* st
   return model::normalize_language_tag(*value);
 }
 
-// The identity of every style of the styles part (id, type, basedOn,
-// default): what the style numbering map needs while the full style
-// definitions have no reader in this build.
-std::vector<model::DocumentStyleDefinition> style_identities(const XmlDocument& styles) {
-  std::vector<model::DocumentStyleDefinition> identities;
-  for (NodeId style = styles.first_child(styles.root_element()); style != platform::xml::kNoNode;
-       style = styles.next_sibling(style)) {
-    if (!styles.is_element(style) || styles.local_name(style) != "style") continue;
-    const std::optional<std::string_view> id = get_attr_by_local_name(styles, style, "styleId");
-    if (!id) continue;
-    model::DocumentStyleDefinition& identity = identities.emplace_back();
-    identity.style_id = std::string(*id);
-    identity.style_type = std::string(get_attr_by_local_name(styles, style, "type").value_or(""));
-    const std::string is_default =
-        platform::text::ascii_lowercase(get_attr_by_local_name(styles, style, "default").value_or(""));
-    identity.is_default = is_default == "1" || is_default == "true" || is_default == "on";
-    const NodeId based_on = find_child_element(styles, style, "basedOn");
-    if (based_on != platform::xml::kNoNode) {
-      if (const std::optional<std::string_view> base = get_attr_by_local_name(styles, based_on, "val"))
-        identity.based_on = std::string(*base);
-    }
-  }
-  return identities;
-}
-
 void sort_document_lists(ModelBuildContext& context, std::vector<DocumentSupportMarker>& markers) {
   std::ranges::stable_sort(context.tracked_changes, [](const auto& a, const auto& b) {
     return compare_natural_order(a.location, b.location) < 0;
@@ -325,17 +303,21 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
                                                         track_revisions.source_part));
   append_even_and_odd_headers_marker(package, markers);
 
-  // 7. Definitions. The style and numbering definition readers are not part
-  // of this build yet: both lists stay empty.
-  std::vector<model::DocumentStyleDefinition> style_definitions;
-  std::vector<model::NumberingDefinition> numbering_definitions;
+  // 7. Definitions.
+  auto style_reading = read_styles_part_definitions(package.parts(), styles ? &*styles : nullptr);
+  if (!style_reading) return std::unexpected(std::move(style_reading.error()));
+  auto numbering_reading = read_numbering_part_definitions(package.parts());
+  if (!numbering_reading) return std::unexpected(std::move(numbering_reading.error()));
+  std::vector<model::DocumentStyleDefinition> style_definitions = std::move(style_reading->style_definitions);
+  std::vector<model::NumberingDefinition> numbering_definitions =
+      std::move(numbering_reading->numbering_definitions);
   context.numbering_definitions = numbering_definitions;
+  std::ranges::move(style_reading->support_markers, std::back_inserter(markers));
+  std::ranges::move(numbering_reading->support_markers, std::back_inserter(markers));
 
   // 8. Style numbering.
-  if (styles) {
-    context.paragraph_style_numbering =
-        build_style_numbering_map(&styles->document, style_identities(styles->document));
-  }
+  context.paragraph_style_numbering =
+      build_style_numbering_map(styles ? &styles->document : nullptr, style_definitions);
 
   // 9. Style lookups.
   if (styles) {

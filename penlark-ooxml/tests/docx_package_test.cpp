@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "penlark-ooxml/analysis.hpp"
+#include "penlark-ooxml/body_numbering_index.hpp"
 #include "platform/hash.hpp"
 #include "zip_fixture.hpp"
 
@@ -268,6 +269,20 @@ TEST(DocxPackage, WriteOnceSlotsKeepTheFirstValueStored) {
     threads.emplace_back([&, i] { seen[i] = &raced.store(std::to_string(i)); });
   for (std::thread& thread : threads) thread.join();
   for (const std::string* value : seen) EXPECT_EQ(value, raced.get());
+}
+
+TEST(DocxPackage, ComputesTheBodyIndexesOnce) {
+  auto package = open(fixture::minimal_docx_parts());
+  ASSERT_TRUE(package);
+  EXPECT_EQ(package->body_index_slot(), nullptr);
+  auto numbering = body_numbering_index_of_package(*package);
+  ASSERT_TRUE(numbering);
+  auto again = body_numbering_index_of_package(*package);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(&numbering->get(), &again->get());
+  ASSERT_NE(package->body_index_slot(), nullptr);
+  EXPECT_EQ(package->body_index_slot()->blocks.size(), 1u);
+  EXPECT_EQ(&package_body_index(*package)->get(), package->body_index_slot());
 }
 
 TEST(DocxPackage, ComputesTheAnalysisOnce) {

@@ -153,6 +153,30 @@ TEST(ModelBuilder, HandsTheStylesPartToTheReaders) {
   EXPECT_EQ(plain.alignment_mode, "center");  // from the default paragraph style
   EXPECT_EQ(document.document_default_language, "de-DE");
   EXPECT_EQ(document.document_language, "de-DE");
+  EXPECT_EQ(document.style_definitions.size(), 3u);
+  EXPECT_EQ(document.style_definition_count, 3u);
+}
+
+TEST(ModelBuilder, ReadsNumberingDefinitionsAndFailsOnAnUndecodableStylesPart) {
+  const std::string numbering =
+      "<w:numbering xmlns:w=\"" + std::string(kMainNamespace) +
+      "\"><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+      "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+  auto numbered = package_of(document_xml(paragraph("x")), {entry("word/numbering.xml", numbering)});
+  ASSERT_TRUE(numbered);
+  const model::CanonicalDocument document = build(*numbered);
+  EXPECT_EQ(document.numbering_definitions.size(), 1u);
+  EXPECT_EQ(document.numbering_definition_count, 1u);
+
+  // Every style lookup stays empty, and the definitions reader fails the
+  // build.
+  auto undecodable = package_of(document_xml(paragraph("x")), {entry("word/styles.xml", "<w:styles>\xFF")});
+  ASSERT_TRUE(undecodable);
+  auto failed = read_canonical_document_default(*undecodable);
+  ASSERT_FALSE(failed);
+  EXPECT_THAT(failed.error().message(),
+              testing::StartsWith("unable to decode OOXML part word/styles.xml as UTF-8 while building D1 model: "));
 }
 
 TEST(ModelBuilder, MarksEvenAndOddHeadersFromTheSettingsPart) {

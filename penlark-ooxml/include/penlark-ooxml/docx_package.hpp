@@ -34,6 +34,7 @@
 namespace penlark::ooxml {
 
 struct PackageAnalysisOutcome;  // analysis.hpp
+struct BodyNumberingIndex;      // body_numbering_index.hpp
 
 // A slot that holds nothing until a value is stored once; never emptied or
 // replaced afterwards.
@@ -91,6 +92,7 @@ class DocxPackage {
   const std::optional<std::string>* main_text_slot() const { return main_text_.get(); }
   const StreamingBodyIndex* body_index_slot() const { return body_index_.get(); }
   const SourceFacts* main_document_facts_slot() const { return main_document_facts_.get(); }
+  const BodyNumberingIndex* body_numbering_index_slot() const { return body_numbering_index_.get(); }
   const std::optional<std::string>* model_builder_text_slot() const { return model_builder_text_.get(); }
 
   // Store into a slot that is still empty and return the stored value (the
@@ -110,6 +112,7 @@ class DocxPackage {
   const SourceFacts& store_main_document_facts(SourceFacts facts) const {
     return main_document_facts_.store(std::move(facts));
   }
+  const BodyNumberingIndex& store_body_numbering_index(BodyNumberingIndex index) const;
   const std::optional<std::string>& store_model_builder_text(std::optional<std::string> text) const {
     return model_builder_text_.store(std::move(text));
   }
@@ -124,6 +127,7 @@ class DocxPackage {
   WriteOnceSlot<std::optional<std::string>> main_text_;
   WriteOnceSlot<StreamingBodyIndex> body_index_;
   WriteOnceSlot<SourceFacts> main_document_facts_;
+  WriteOnceSlot<BodyNumberingIndex> body_numbering_index_;
   WriteOnceSlot<std::optional<std::string>> model_builder_text_;
 };
 
@@ -169,6 +173,9 @@ std::expected<std::reference_wrapper<const model::CanonicalDocument>, DocumentMo
 std::expected<model::CanonicalDocument, DocumentModelError> clone_package_document_model(const DocxPackage& package);
 // The streaming body index of the main document part, computed once.
 std::expected<std::reference_wrapper<const StreamingBodyIndex>, DocumentModelError> package_body_index(
+    const DocxPackage& package);
+// The block numbering index of the package, computed once.
+std::expected<std::reference_wrapper<const BodyNumberingIndex>, DocumentModelError> body_numbering_index_of_package(
     const DocxPackage& package);
 
 }  // namespace penlark::ooxml
