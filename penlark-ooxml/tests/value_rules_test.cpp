@@ -218,7 +218,9 @@ TEST(ValueRules, ComparesInNaturalOrder) {
        }) {
     SCOPED_TRACE(c.a + " vs " + c.b);
     EXPECT_EQ(compare_natural_order(c.a, c.b), c.expected);
-    if (c.expected == strong_ordering::less) EXPECT_EQ(compare_natural_order(c.b, c.a), strong_ordering::greater);
+    if (c.expected == strong_ordering::less) {
+      EXPECT_EQ(compare_natural_order(c.b, c.a), strong_ordering::greater);
+    }
   }
 }
 
