@@ -1,11 +1,12 @@
 # make test   install missing packages, configure, build, run every test
 # make bench  optimised build, run the benchmarks
 # make fuzz   libFuzzer targets built with clang, each run FUZZ_SECONDS
+# make run    optimised build of penlark-cli, then the model of a sample document
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: deps test bench fuzz clean
+.PHONY: deps test bench fuzz run clean
 
 deps:
 	./scripts/install-deps
@@ -30,6 +31,11 @@ fuzz: deps
 	  echo "== $$name for $(FUZZ_SECONDS)s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus/$$name fuzz/seeds/$$name || exit 1; \
 	done
+
+run: deps
+	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENLARK_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build/run -j $(JOBS) --target penlark-cli-program
+	build/run/penlark-cli/penlark-cli model-docx testdata/docx/report.docx
 
 clean:
 	rm -rf build
