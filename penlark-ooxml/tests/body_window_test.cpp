@@ -105,6 +105,15 @@ std::vector<std::uint64_t> indices(const std::vector<model::DocumentBlock>& bloc
   return out;
 }
 
+// The placeholder a read block has outside a window.
+model::DocumentBlock placeholder_of(const model::DocumentBlock& block) {
+  std::vector<model::DocumentBlock> out;
+  push_windowed_placeholder_block(
+      out, BodyIndexBlock{.element_name = std::holds_alternative<model::DocumentTable>(block) ? "tbl" : "p",
+                          .block_ordinal = index_of_block(block)});
+  return out.front();
+}
+
 TEST(WindowedPlaceholder, StandsForABlockWithoutItsSource) {
   BodyIndexBlock moved{.element_name = "p", .block_ordinal = 4, .paragraph_mark_moved_from = true};
   BodyIndexBlock table{.element_name = "tbl", .block_ordinal = 5};
@@ -172,6 +181,29 @@ TEST(WindowedReading, ModesSelectBlocks) {
     EXPECT_EQ(got, c.expected);
     for (std::size_t i = 0; i < result.blocks.size(); ++i) EXPECT_EQ(index_of_block(result.blocks[i]), i);
     EXPECT_TRUE(result.context.move_revision_ids.empty());
+  }
+}
+
+TEST(WindowedReading, EveryWindowAgreesWithTheFullRead) {
+  const std::string text = document(
+      paragraph("A") + "<w:bookmarkStart w:id=\"1\" w:name=\"b\"/>" + std::string(kMovedMark) +
+      "<w:sdt><w:sdtContent>" + paragraph("C") + "</w:sdtContent></w:sdt>" +
+      "<w:p><w:r><w:t>D</w:t><w:br w:type=\"page\"/></w:r></w:p><w:altChunk/>" + paragraph("E"));
+  const std::vector<model::DocumentBlock> full = read_ok(text, options(CanonicalReadMode::Full)).blocks;
+  ASSERT_EQ(full.size(), 6u);
+  for (std::uint64_t start = 0; start <= 7; ++start) {
+    for (std::uint64_t end = start; end <= 7; ++end) {
+      SCOPED_TRACE(testing::Message() << start << ".." << end);
+      const auto window = read_ok(text, options(CanonicalReadMode::Window, start, end)).blocks;
+      const auto prefix = read_ok(text, options(CanonicalReadMode::WindowPrefix, start, end)).blocks;
+      ASSERT_EQ(window.size(), full.size());
+      ASSERT_EQ(prefix.size(), std::min<std::uint64_t>(end + 1, full.size()));
+      for (std::size_t i = 0; i < full.size(); ++i) {
+        const bool inside = start <= i && i < end;
+        EXPECT_EQ(window[i], inside ? full[i] : placeholder_of(full[i]));
+        if (i < prefix.size()) EXPECT_EQ(prefix[i], window[i]);
+      }
+    }
   }
 }
 
