@@ -162,20 +162,12 @@ class RunReader {
       read_properties(child);
     } else if (name == "drawing") {
       read_drawing(child);
-      if (has_drawing_reader()) {
-        mark("drawing-object-run-modeled", std::string(kDrawingModeledDetail));
-      } else {
-        mark_unmodeled(name);
-      }
+      mark("drawing-object-run-modeled", std::string(kDrawingModeledDetail));
     } else if (name == "pict") {
       read_pict(child);
     } else if (name == "object") {
       read_object(child);
-      if (has_object_readers()) {
-        mark("drawing-object-run-modeled", std::string(kObjectModeledDetail));
-      } else {
-        mark_unmodeled(name);
-      }
+      mark("drawing-object-run-modeled", std::string(kObjectModeledDetail));
     } else if (name == "AlternateContent") {
       read_alternate_content(child);
     } else {
@@ -326,11 +318,7 @@ class RunReader {
       has_textbox_content = doc_.is_element(node) && doc_.local_name(node) == "txbxContent";
     }
     if (!textbox_object && has_textbox_content) flatten_textbox(pict, kVmlTextboxFlattenedDetail);
-    if (has_pict_readers()) {
-      mark("drawing-object-run-modeled", std::string(kPictModeledDetail));
-    } else {
-      mark_unmodeled("pict");
-    }
+    mark("drawing-object-run-modeled", std::string(kPictModeledDetail));
   }
 
   void read_object(NodeId object) {
@@ -339,29 +327,21 @@ class RunReader {
     readers()->read_activex_control(part_, doc_, object, location_, "active-x-inline-control", context_);
   }
 
+  // Only the Choice branch is read; the Fallback repeats its content.
   void read_alternate_content(NodeId alternate) {
-    // Only the Choice branch is read; without the readers its drawings and
-    // objects need, the whole element is reported as not modelled.
-    bool modeled = true;
     const NodeId choice = find_child_element_by_local_name(doc_, alternate, "Choice");
     for (NodeId child = doc_.first_child(choice); child != kNoNode; child = doc_.next_sibling(child)) {
       if (!doc_.is_element(child)) continue;
       const std::string_view name = doc_.local_name(child);
       if (name == "object") {
         read_object(child);
-        modeled = modeled && has_object_readers();
       } else if (name == "drawing") {
         read_drawing(child);
-        modeled = modeled && has_drawing_reader();
       } else if (name == "t" || name == "delText") {
         append_text(doc_.text(child));
       }
     }
-    if (modeled) {
-      mark("drawing-object-run-modeled", std::string(kAlternateContentModeledDetail));
-    } else {
-      mark_unmodeled("AlternateContent");
-    }
+    mark("drawing-object-run-modeled", std::string(kAlternateContentModeledDetail));
   }
 
   const PartReadContext& part_;

@@ -577,13 +577,14 @@ TEST(RunContent, VmlPicturesAndEmbeddedObjects) {
   EXPECT_EQ(fixture.context.objects.size(), 2u);
 }
 
-TEST(RunContent, WithoutObjectReadersDrawingsAreNotClaimed) {
+TEST(RunContent, WithoutObjectReadersTheRunMarkersStay) {
   RunFixture fixture(false);
-  const DocumentRun run = fixture.read(std::string(kInlineDrawing) + "<w:pict/><w:object/>");
-  EXPECT_THAT(details(run.support_markers),
-              ElementsAre("run child <drawing> is present but not modeled in D1",
-                          "run child <pict> is present but not modeled in D1",
-                          "run child <object> is present but not modeled in D1"));
+  const DocumentRun run = fixture.read(std::string(kInlineDrawing) +
+                                       "<w:pict/><w:object/><mc:AlternateContent><mc:Choice>" +
+                                       std::string(kInlineDrawing) + "</mc:Choice></mc:AlternateContent>");
+  EXPECT_THAT(kinds(run.support_markers),
+              ElementsAre("drawing-object-run-modeled", "drawing-object-run-modeled", "drawing-object-run-modeled",
+                          "drawing-object-run-modeled"));
   EXPECT_THAT(fixture.context.objects, IsEmpty());
 }
 

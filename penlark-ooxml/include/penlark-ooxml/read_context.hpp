@@ -51,8 +51,8 @@ struct ModelBuildContext;
 
 // The readers of drawings and embedded objects inside runs. Each appends its
 // `DocumentObject` records to `ModelBuildContext::objects`. A reader left
-// unset is absent: the run reader then reports the element as an unmodelled
-// run child instead of claiming it for the object inventory.
+// unset is absent: the element then adds no object, while the run keeps its
+// marker and its bytes stay verbatim in the part.
 struct RunObjectReaders {
   using Document = platform::xml::XmlDocument;
   using Node = platform::xml::NodeId;

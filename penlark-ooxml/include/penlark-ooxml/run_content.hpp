@@ -3,8 +3,10 @@
 // the `t`/`delText` texts and one fixed code point for each tab (U+0009),
 // carriage return and line break (U+000A), soft hyphen (U+00AD),
 // non-breaking hyphen (U+2011) and mapped symbol; drawings, VML pictures and
-// embedded objects go to the object readers of the build context; every other
-// child is named in a run support marker at the run's location. Never fails.
+// embedded objects go to the object readers of the build context (when it
+// has them; their run markers are made either way, the run's bytes being
+// kept verbatim); every other child is named in a run support marker at the
+// run's location. Never fails.
 
 #include <cstdint>
 #include <limits>
