@@ -5,11 +5,15 @@
 #include <fmt/format.h>
 
 #include "penlark-ooxml/body_window.hpp"
+#include "penlark-ooxml/docx_package.hpp"
 #include "penlark-ooxml/model_builder.hpp"
 
 namespace penlark::ooxml {
 
 std::expected<model::CanonicalDocument, DocumentModelError> build_pagination_skeleton(const DocxPackage& package) {
+  // The package's shared index, built once; the builder then reads it
+  // instead of scanning the part again.
+  if (auto index = package_body_index(package); !index) return std::unexpected(std::move(index.error()));
   return read_canonical_document_from_docx(package, CanonicalReadOptions{.mode = CanonicalReadMode::MarkedItems});
 }
 

@@ -74,6 +74,9 @@ TEST(PaginationSkeleton, ReadsOnlyPageBreakParagraphs) {
   ASSERT_EQ(skeleton->sections.size(), 1u);
   EXPECT_EQ(skeleton->sections[0].block_range_end, 4u);
   EXPECT_FALSE(skeleton->document_protection);
+  // The package keeps the index the skeleton was read through.
+  ASSERT_TRUE(package->body_index_slot());
+  EXPECT_EQ(package->body_index_slot()->counted_block_count, 5u);
 }
 
 TEST(PaginationSkeleton, WithoutPageBreaksIsAllPlaceholders) {
@@ -89,6 +92,16 @@ TEST(PaginationSkeleton, WithoutPageBreaksIsAllPlaceholders) {
     EXPECT_TRUE(is_windowed_placeholder(skeleton->body.blocks[i]));
     EXPECT_EQ(block_indices[i], i);
   }
+}
+
+TEST(PaginationSkeleton, UnreadableMainPartFails) {
+  auto package = package_of("<w:document xmlns:w=\"urn:w\"><w:body><w:p></w:body></w:document>");
+  ASSERT_TRUE(package);
+  auto skeleton = build_pagination_skeleton(*package);
+  ASSERT_FALSE(skeleton);
+  EXPECT_THAT(pagination_skeleton_failure(skeleton.error()),
+              testing::StartsWith("unable to build bounded pagination skeleton: unable to parse OOXML part "
+                                  "word/document.xml while building D1 model: "));
 }
 
 TEST(PaginationSkeleton, FailureText) {

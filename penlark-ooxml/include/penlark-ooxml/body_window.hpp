@@ -210,8 +210,9 @@ inline constexpr std::uint64_t kBoundedMainPartBytes = 15728640;
 
 // The canonical document of `package` in which only the paragraphs holding a
 // page break are read and every other block is a placeholder: enough to
-// paginate section and page breaks without reading the text. The builder's
-// error comes back unchanged.
+// paginate section and page breaks without reading the text. Reads through
+// the package's shared body index (built first when missing). The index's or
+// the builder's error comes back unchanged.
 std::expected<model::CanonicalDocument, DocumentModelError> build_pagination_skeleton(const DocxPackage& package);
 // "unable to build bounded pagination skeleton: {}"
 std::string pagination_skeleton_failure(const DocumentModelError& error);
