@@ -12,10 +12,10 @@
 #include "model_docx_command.hpp"
 #include "penlark-cli/model_reports.hpp"
 #include "penlark-cli/package_input.hpp"
-#include "penlark-cli/package_model.hpp"
 #include "penlark-cli/usage.hpp"
 #include "penlark-model/canonical_json.hpp"
 #include "penlark-model/canonical_report.hpp"
+#include "penlark-ooxml/docx_package.hpp"
 
 namespace penlark::cli {
 namespace {
@@ -97,12 +97,12 @@ std::int32_t run_model_docx_with_builder(RemainingArguments arguments, CliWriter
     return kExitUsage;
   }
 
-  auto archive = open_docx_archive_at_path(parsed->input_path);
-  if (!archive) {
-    write_line(error, fmt::format("unable to analyze DOCX package: {}", archive.error().message_text()));
+  auto package = open_docx_package_file_copy(parsed->input_path);
+  if (!package) {
+    write_line(error, fmt::format("unable to analyze DOCX package: {}", package.error().message_text()));
     return kExitFailure;
   }
-  auto document = build_model(*archive);
+  auto document = build_model(**package);
   if (!document) {
     write_line(error, fmt::format("unable to build D1 document model: {}", document.error()));
     return kExitFailure;
@@ -111,7 +111,13 @@ std::int32_t run_model_docx_with_builder(RemainingArguments arguments, CliWriter
 }
 
 std::int32_t run_model_docx_command(RemainingArguments arguments, CliWriter& output, CliWriter& error) {
-  return run_model_docx_with_builder(std::move(arguments), output, error, build_package_document_model);
+  return run_model_docx_with_builder(
+      std::move(arguments), output, error,
+      [](const ooxml::DocxPackage& package) -> std::expected<model::CanonicalDocument, std::string> {
+        auto document = ooxml::clone_package_document_model(package);
+        if (!document) return std::unexpected(document.error().message());
+        return std::move(*document);
+      });
 }
 
 }  // namespace penlark::cli

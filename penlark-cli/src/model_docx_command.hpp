@@ -11,12 +11,13 @@
 #include "penlark-cli/arguments.hpp"
 #include "penlark-cli/writer.hpp"
 #include "penlark-model/canonical_document.hpp"
-#include "penlark-ooxml/archive_reader.hpp"
+#include "penlark-ooxml/docx_package.hpp"
 
 namespace penlark::cli {
 
+// The model of an opened package, or the display text of why it has none.
 using PackageModelBuilder =
-    std::function<std::expected<model::CanonicalDocument, std::string>(const ooxml::DocxArchive&)>;
+    std::function<std::expected<model::CanonicalDocument, std::string>(const ooxml::DocxPackage&)>;
 
 std::int32_t run_model_docx_with_builder(RemainingArguments arguments, CliWriter& output, CliWriter& error,
                                          const PackageModelBuilder& build_model);

@@ -67,11 +67,11 @@ std::expected<std::vector<std::uint8_t>, ooxml::PackageError> read_package_file_
   return bytes;
 }
 
-std::expected<ooxml::DocxArchive, ooxml::PackageError> open_docx_archive_at_path(const std::string& path) {
-  const ooxml::UnpackLimits limits = ooxml::docx_unpack_limits();
-  auto bytes = read_package_file_bounded(path, limits.max_compressed_bytes);
+std::expected<std::unique_ptr<ooxml::DocxPackage>, ooxml::PackageError> open_docx_package_file_copy(
+    const std::string& path) {
+  auto bytes = read_package_file_bounded(path, ooxml::docx_package_limits().max_compressed_bytes);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
-  return ooxml::read_docx_archive(*bytes, limits);
+  return ooxml::open_docx_package_bytes(std::move(*bytes));
 }
 
 }  // namespace penlark::cli

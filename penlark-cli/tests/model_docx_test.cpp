@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -44,7 +45,7 @@ struct FakeModelRun {
     BufferWriter error;
     fixture::Outcome outcome;
     outcome.code = run_model_docx_with_builder(RemainingArguments(std::move(arguments)), output, error,
-                                               [&](const ooxml::DocxArchive&) {
+                                               [&](const ooxml::DocxPackage&) {
                                                  ++builds;
                                                  return std::expected<model::CanonicalDocument, std::string>(document);
                                                });
@@ -230,7 +231,7 @@ TEST_F(ModelDocx, ReportsAModelThatCannotBeBuilt) {
   BufferWriter output;
   BufferWriter error;
   const auto code = run_model_docx_with_builder(RemainingArguments({docx, "--format", "json"}), output, error,
-                                                [](const ooxml::DocxArchive&) {
+                                                [](const ooxml::DocxPackage&) {
                                                   return std::expected<model::CanonicalDocument, std::string>(
                                                       std::unexpected("main document part is missing"));
                                                 });
@@ -282,28 +283,52 @@ TEST_F(ModelDocx, RefusesFilesThatAreNotDocxPackages) {
 }
 
 TEST_F(ModelDocx, ThePackageBuilderAnswersEveryHostileFileWithOneLine) {
-  // Through the real builder: no crash, exit 1, one line, nothing on the output.
+  // Through the real opener and builder: no crash, exit 1, one line, nothing
+  // on the output.
   const std::vector<std::uint8_t> zip = fixture::minimal_docx();
   const std::string whole(zip.begin(), zip.end());
+  const std::string other_main =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+      "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+      "Target=\"word/other.xml\"/></Relationships>";
   struct Case {
     std::string_view label;
     std::string path;
     std::string error_start;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"missing file", dir.path("absent.docx"), "unable to analyze DOCX package: I/O error"},
-           {"plain text", dir.write("text.docx", "PK\x03\x04 but not really"), "unable to analyze DOCX package: "},
+           {"missing file", dir.path("absent.docx"),
+            "unable to analyze DOCX package: I/O error while opening DOCX package: No such file or directory"},
+           {"local header only", dir.write("text.docx", "PK\x03\x04 but not really"),
+            "unable to analyze DOCX package: ZIP error while reading DOCX package: "},
            {"truncated archive", dir.write("half.docx", whole.substr(0, whole.size() / 2)),
+            "unable to analyze DOCX package: ZIP error while reading DOCX package: "},
+           {"compound file", dir.write("old.doc", std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8) + "rest"),
+            "unable to analyze DOCX package: "},
+           {"main document elsewhere while word/document.xml exists",
+            dir.write("shadow.docx",
+                      fixture::build_zip({{"[Content_Types].xml", std::string(fixture::kContentTypes)},
+                                          {"_rels/.rels", other_main},
+                                          {"word/other.xml", fixture::document_xml("<w:p/>")},
+                                          {"word/document.xml", fixture::document_xml("<w:p/>")}})),
             "unable to analyze DOCX package: "},
            {"no main document",
             dir.write("nodoc.docx", fixture::build_zip({{"[Content_Types].xml", std::string(fixture::kContentTypes)},
                                                         {"notes.txt", "nothing here"}})),
-            "unable to "},
+            "unable to build D1 document model: missing word/document.xml while building D1 model"},
            {"main document not XML",
             dir.write("badxml.docx",
                       fixture::build_zip({{"[Content_Types].xml", std::string(fixture::kContentTypes)},
                                           {"_rels/.rels", std::string(fixture::kPackageRelationships)},
                                           {"word/document.xml", "<w:document><w:body><w:p>"}})),
+            "unable to "},
+           {"main document not UTF-8",
+            dir.write("latin1.docx",
+                      fixture::build_zip({{"[Content_Types].xml", std::string(fixture::kContentTypes)},
+                                          {"_rels/.rels", std::string(fixture::kPackageRelationships)},
+                                          {"word/document.xml", fixture::document_xml("<w:p><w:r><w:t>caf\xe9</w:t>"
+                                                                                      "</w:r></w:p>")}})),
             "unable to "},
        }) {
     SCOPED_TRACE(c.label);
@@ -312,6 +337,26 @@ TEST_F(ModelDocx, ThePackageBuilderAnswersEveryHostileFileWithOneLine) {
     EXPECT_EQ(outcome.output, "");
     EXPECT_THAT(outcome.error, StartsWith(c.error_start));
     EXPECT_EQ(outcome.error.find('\n'), outcome.error.size() - 1);
+  }
+}
+
+TEST(ModelDocxSamples, EveryFormOfEverySampleDocument) {
+  for (std::string_view name : {"report.docx", "notes.docx"}) {
+    const std::string path = std::string(PENLARK_TESTDATA_DIR) + "/docx/" + std::string(name);
+    SCOPED_TRACE(path);
+    auto text = fixture::run_cli({"model-docx", path});
+    auto json = fixture::run_cli({"model-docx", path, "--format", "json"});
+    auto compact = fixture::run_cli({"model-docx", "--compact-json", path, "--format", "json"});
+    for (const fixture::Outcome* outcome : {&text, &json, &compact}) {
+      EXPECT_EQ(outcome->code, kExitSuccess);
+      EXPECT_EQ(outcome->error, "");
+    }
+    EXPECT_THAT(text.output, StartsWith("Penlark D1 Canonical Document\n"));
+    auto readable = platform::json::parse(json.output);
+    auto streamed = platform::json::parse(compact.output);
+    ASSERT_TRUE(readable && streamed);
+    EXPECT_TRUE(*readable == *streamed);
+    EXPECT_EQ(std::count(compact.output.begin(), compact.output.end(), '\n'), 1);
   }
 }
 

@@ -131,15 +131,15 @@ TEST(PackageInput, FailuresToOpenAreIoErrors) {
 TEST(PackageInput, NeverCreatesTheFile) {
   fixture::TempDir dir;
   const std::string path = dir.path("not-there.docx");
-  EXPECT_FALSE(open_docx_archive_at_path(path));
+  EXPECT_FALSE(open_docx_package_file_copy(path));
   EXPECT_NE(::access(path.c_str(), F_OK), 0);
 }
 
-TEST(PackageInput, OpensAnArchive) {
+TEST(PackageInput, OpensAPackage) {
   fixture::TempDir dir;
-  auto archive = open_docx_archive_at_path(dir.write("doc.docx", fixture::minimal_docx()));
-  ASSERT_TRUE(archive) << archive.error().message_text();
-  EXPECT_EQ(archive->parts.size(), 3u);
+  auto package = open_docx_package_file_copy(dir.write("doc.docx", fixture::minimal_docx()));
+  ASSERT_TRUE(package) << package.error().message_text();
+  EXPECT_EQ((*package)->parts().size(), 3u);
 }
 
 }  // namespace

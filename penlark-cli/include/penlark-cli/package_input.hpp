@@ -1,7 +1,7 @@
 #pragma once
-// Reading a command's input package from a path: the file is opened read-only
+// Opening a command's input package from a path: the file is opened read-only
 // (never created or truncated), read to its end but never past the
-// compressed-package limit plus one byte, and handed to the archive reader,
+// compressed-package limit plus one byte, and handed to the package opener,
 // which refuses oversized, encrypted, duplicated, malformed and over-limit
 // packages. A file that cannot be opened or read is the I/O kind of
 // `PackageError`, with the operating system's text.
@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "penlark-ooxml/archive_reader.hpp"
+#include <memory>
+
+#include "penlark-ooxml/docx_package.hpp"
 #include "penlark-ooxml/package_error.hpp"
 
 namespace penlark::cli {
@@ -21,7 +23,9 @@ namespace penlark::cli {
 std::expected<std::vector<std::uint8_t>, ooxml::PackageError> read_package_file_bounded(const std::string& path,
                                                                                        std::uint64_t max_bytes);
 
-// The archive of the DOCX file at `path` under the default package limits.
-std::expected<ooxml::DocxArchive, ooxml::PackageError> open_docx_archive_at_path(const std::string& path);
+// The package of the DOCX file at `path` under the package limits, owning a
+// copy of the file's bytes; the file is closed before this returns.
+std::expected<std::unique_ptr<ooxml::DocxPackage>, ooxml::PackageError> open_docx_package_file_copy(
+    const std::string& path);
 
 }  // namespace penlark::cli
