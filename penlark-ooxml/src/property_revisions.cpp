@@ -316,9 +316,9 @@ std::map<std::string, std::vector<std::string>, std::less<>> collect_property_ch
   return children;
 }
 
-std::string collect_revision_text(const XmlDocument& doc, NodeId element) {
+std::string collect_revision_text(const XmlDocument& doc, NodeId element, char separator) {
   std::string text;
-  append_descendant_text(text, doc, element, ' ');
+  append_descendant_text(text, doc, element, separator);
   return text;
 }
 

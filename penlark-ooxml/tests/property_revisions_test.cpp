@@ -299,6 +299,14 @@ TEST(RunPropertyChanges, FailClosedShapes) {
   EXPECT_EQ(changes[2].text, "mark");
 }
 
+TEST(RunPropertyChanges, RevisionTextSeparators) {
+  const auto doc = parse_body(
+      "<w:p><w:r><w:br/><w:t>a</w:t><w:br/><w:br/><w:t>b </w:t><w:cr/><w:t>c</w:t><w:delText>d</w:delText></w:r></w:p>");
+  const NodeId paragraph = first_element(doc, "p");
+  EXPECT_EQ(collect_revision_text(doc, paragraph), "a b c");
+  EXPECT_EQ(collect_revision_text(doc, paragraph, '\n'), "a\nb c");
+}
+
 TEST(RunPropertyChanges, NestedPriorChangesComeFirst) {
   RunChangeFixture fixture;
   fixture.read(

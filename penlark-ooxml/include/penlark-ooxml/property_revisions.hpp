@@ -80,10 +80,11 @@ inline bool is_supported_property_change_shape(const platform::xml::XmlDocument&
   return is_property_change_structurally_bounded(document, change, container);
 }
 
-// The text a run-properties change carries: the `t` texts below `element`
-// in document order, a `br` or `cr` adding one blank unless the text is
-// empty or already ends in a line feed, carriage return or blank.
-std::string collect_revision_text(const platform::xml::XmlDocument& document, platform::xml::NodeId element);
+// The `t` texts below `element` in document order, a `br` or `cr` adding
+// `separator` unless the text is empty or already ends in a line feed,
+// carriage return or blank. Run-properties changes carry it with a blank.
+std::string collect_revision_text(const platform::xml::XmlDocument& document, platform::xml::NodeId element,
+                                  char separator = ' ');
 
 // True when `name` (not excluded) is present in one map only, or with lists
 // that differ in length or in any text.
