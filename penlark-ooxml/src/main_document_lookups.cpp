@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/model_builder.hpp"
 #include "platform/utf8.hpp"
 
@@ -12,10 +13,16 @@ namespace {
 
 bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The body index of the package's block numbering index, once that exists.
+const StreamingBodyIndex* cached_body_index(const DocxPackage& package) {
+  const BodyNumberingIndex* bundle = package.body_numbering_index_slot();
+  return bundle != nullptr ? bundle->body_index.get() : nullptr;
+}
+
 }  // namespace
 
 std::optional<BlockSource> top_level_paragraph_source(const DocxPackage& package, std::uint64_t block_ordinal) {
-  const StreamingBodyIndex* index = package.body_index_slot();
+  const StreamingBodyIndex* index = cached_body_index(package);
   if (index == nullptr) return std::nullopt;
   const auto& blocks = index->blocks;
   const auto found = std::ranges::find_if(
@@ -32,7 +39,7 @@ std::optional<BlockSource> top_level_paragraph_source(const DocxPackage& package
 
 std::optional<BlockSource> top_level_paragraph_run_source(const DocxPackage& package, std::uint64_t first_ordinal,
                                                           std::uint64_t count) {
-  const StreamingBodyIndex* index = package.body_index_slot();
+  const StreamingBodyIndex* index = cached_body_index(package);
   if (index == nullptr || count == 0) return std::nullopt;
   const std::string main_part = main_document_part_name(package);
   if (find_package_part_by_name(package, main_part) == nullptr) return std::nullopt;

@@ -13,6 +13,7 @@
 
 #include "penlark-model/assembly.hpp"
 #include "penlark-model/document_statistics.hpp"
+#include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/bookmark_names.hpp"
 #include "penlark-ooxml/numbering_definitions.hpp"
 #include "penlark-ooxml/numbering_index.hpp"
@@ -51,7 +52,7 @@ std::expected<std::string_view, DocumentModelError> require_main_text(const Docx
 
 // What the body is read from: the block records, the sections and the page
 // background. In the reads other than `Full`, the blocks may be borrowed
-// from the package's index.
+// from the package's block numbering index.
 struct BodySource {
   std::vector<BodyIndexBlock> own_blocks;
   std::optional<StreamingBodyIndex> own_index;
@@ -88,7 +89,8 @@ std::expected<BodySource, DocumentModelError> read_indexed_body_source(const Doc
                                                                        const model::CanonicalDocument* reference,
                                                                        ModelBuildContext& context) {
   BodySource source;
-  source.package_index = package.body_index_slot();
+  if (const BodyNumberingIndex* bundle = package.body_numbering_index_slot())
+    source.package_index = bundle->body_index.get();
   if (source.package_index == nullptr) {
     // Built for this read only: the package's slot is not ours to fill.
     auto built = build_streaming_body_index(main_text);

@@ -13,6 +13,7 @@
 #include "../../penlark-model/tests/block_fixtures.hpp"
 #include "penlark-model/assembly.hpp"
 #include "penlark-ooxml/archive_reader.hpp"
+#include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/section_reader.hpp"
 #include "zip_fixture.hpp"
 
@@ -278,7 +279,7 @@ TEST(ModelBuilder, ReadsOnlyTheWindowAndKeepsBlockIndices) {
   for (const bool indexed : {false, true}) {
     SCOPED_TRACE(indexed ? "package index" : "index built for the read");
     if (indexed) {
-      ASSERT_TRUE(package_body_index(*package));
+      ASSERT_TRUE(body_numbering_index_of_package(*package));
     }
     for (const Case& c : std::initializer_list<Case>{
              {"full", {CanonicalReadMode::Full, 0, 0}, "PPPPPPPP"},
@@ -458,7 +459,7 @@ TEST(ModelBuilder, ReadsDeeplyNestedTablesWithoutRecursion) {
 std::unique_ptr<DocxPackage> indexed_package(std::string_view body) {
   auto package = package_of(document_xml(body));
   if (package) {
-    EXPECT_TRUE(package_body_index(*package));
+    EXPECT_TRUE(body_numbering_index_of_package(*package));
   }
   return package;
 }
@@ -494,8 +495,10 @@ TEST(MainDocumentLookups, RefusesParagraphsThatDoNotStandAlone) {
     ASSERT_TRUE(package);
     EXPECT_FALSE(top_level_paragraph_source(*package, c.ordinal));
   }
+  // Only the package's block numbering index is consulted.
   auto unindexed = package_of(document_xml(paragraph("a")));
   ASSERT_TRUE(unindexed);
+  ASSERT_TRUE(package_body_index(*unindexed));
   EXPECT_FALSE(top_level_paragraph_source(*unindexed, 0));
 }
 
@@ -536,7 +539,7 @@ TEST(MainDocumentLookups, FindsRunsOfParagraphsSeparatedByWhiteSpaceOnly) {
                             "<x:p/><x:p/></x:body></x:document>";
   auto package = package_of(other);
   ASSERT_TRUE(package);
-  ASSERT_TRUE(package_body_index(*package));
+  ASSERT_TRUE(body_numbering_index_of_package(*package));
   EXPECT_FALSE(top_level_paragraph_run_source(*package, 0, 2));
 }
 

@@ -91,7 +91,7 @@ struct BlockSource {
 };
 
 // The source of the top-level paragraph with `block_ordinal`, when the
-// package's body index is there and the paragraph stands alone.
+// package's block numbering index is there and the paragraph stands alone.
 std::optional<BlockSource> top_level_paragraph_source(const DocxPackage& package, std::uint64_t block_ordinal);
 // The source from the first of `count` consecutive top-level paragraphs to
 // the last, when only whitespace lies between them.
