@@ -248,7 +248,7 @@ class RunReader {
       const bool checked = state != kNoNode && is_on_off_element_enabled(doc_, state);
       mark("field-checkbox-state-modeled", model::format_checkbox_detail(checked, doc_.source(ff_data)));
     }
-    if (const auto selection = read_dropdown_form_field_selection(doc_, fld_char)) {
+    if (const auto selection = read_dropdown_form_state(doc_, fld_char)) {
       mark("field-dropdown-state-modeled", model::format_dropdown_detail(selection->selected, selection->ff_data));
     }
   }

@@ -21,5 +21,10 @@ struct DropdownSelection {
 // index counts as 0); none without ffData, ddList or such an entry.
 std::optional<DropdownSelection> read_dropdown_form_field_selection(const platform::xml::XmlDocument& document,
                                                                     platform::xml::NodeId fld_char);
+// The same answer under the name the run reader uses for it.
+inline std::optional<DropdownSelection> read_dropdown_form_state(const platform::xml::XmlDocument& document,
+                                                                 platform::xml::NodeId fld_char) {
+  return read_dropdown_form_field_selection(document, fld_char);
+}
 
 }  // namespace penlark::ooxml
