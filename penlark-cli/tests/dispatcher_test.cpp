@@ -154,6 +154,7 @@ TEST(Dispatcher, HandsTheRemainingArgumentsOverInOrder) {
 }
 
 TEST(Dispatcher, PassesTheHandlersExitCodeThrough) {
+  EXPECT_EQ(run_cli({"model-docx", PENLARK_TESTDATA_DIR "/docx/report.docx"}).code, kExitSuccess);
   EXPECT_EQ(run_cli({"model-docx"}).code, kExitUsage);
   EXPECT_EQ(run_cli({"model-docx", "/nonexistent/penlark/a.docx"}).code, kExitFailure);
 }
@@ -166,11 +167,15 @@ TEST(CommandTable, NamesAreSortedKebabCase) {
     SCOPED_TRACE(name);
     EXPECT_GE(name.size(), 5u);
     EXPECT_LE(name.size(), 38u);
-    for (char c : name) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-');
+    for (char c : name) {
+      EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-');
+    }
     EXPECT_NE(name.front(), '-');
     EXPECT_NE(name.back(), '-');
     EXPECT_NE(table[i].handler, nullptr);
-    if (i > 0) EXPECT_LT(table[i - 1].name, name);
+    if (i > 0) {
+      EXPECT_LT(table[i - 1].name, name);
+    }
     EXPECT_EQ(find_cli_command(name), &table[i]);
   }
   EXPECT_NE(find_cli_command("model-docx"), nullptr);

@@ -106,8 +106,12 @@ TEST(CanonicalReport, ParagraphLines) {
   numbered.block_index = 1;
   numbered.style_ref = DocumentStyleRef{.style_id = "ListParagraph"};
   numbered.numbering_ref = DocumentNumberingRef{.num_id = 3, .ilvl = 0};
+  DocumentParagraph controls = fixtures::text_paragraph(std::string("a\0b\x1f\re\u0301", 8));
+  controls.block_index = 2;
   DocumentParagraph empty;
   for (const Case& c : std::initializer_list<Case>{
+           {"controls and combining marks", controls,
+            R"(- paragraph[2] runs=1 style=- numbering=- text="a\0b\u{1f}\re\u{301}")"},
            {"escapes", quoted, R"(- paragraph[4] runs=1 style=- numbering=- text="say \"hi\"\nnow\t\\ café")"},
            {"style and numbering", numbered, R"(- paragraph[1] runs=1 style=ListParagraph numbering=3:0 text="item")"},
            {"nothing", empty, R"(- paragraph[0] runs=0 style=- numbering=- text="")"},
