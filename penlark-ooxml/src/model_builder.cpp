@@ -135,7 +135,6 @@ std::optional<std::string_view> start_tag_attribute_value(std::string_view tag, 
   return std::nullopt;
 }
 
-
 // The first element of a settings part that names the even/odd header
 // switch, read as an on/off value by the track-revisions rule.
 bool even_and_odd_headers_enabled(std::string_view settings) {
