@@ -255,6 +255,22 @@ TEST(DocxPackage, KeepsTheModelOnceBuiltAndRetriesAFailedBuild) {
   EXPECT_EQ(*owned, first->get());
 }
 
+TEST(DocxPackage, RacingModelRequestsShareOneStoredModel) {
+  auto package = open(fixture::minimal_docx_parts());
+  ASSERT_TRUE(package);
+  std::vector<const model::CanonicalDocument*> seen(4);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    threads.emplace_back([&, i] {
+      auto model = package_document_model(*package);
+      seen[i] = model ? &model->get() : nullptr;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  ASSERT_NE(package->document_model_slot(), nullptr);
+  for (const model::CanonicalDocument* model : seen) EXPECT_EQ(model, package->document_model_slot());
+}
+
 TEST(DocxPackage, WriteOnceSlotsKeepTheFirstValueStored) {
   const WriteOnceSlot<std::string> slot;
   EXPECT_EQ(slot.get(), nullptr);
