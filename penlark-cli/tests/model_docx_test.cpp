@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,13 @@
 #include "model_docx_command.hpp"
 #include "penlark-cli/inspection_commands.hpp"
 #include "penlark-cli/model_reports.hpp"
+#include "penlark-cli/package_input.hpp"
 #include "penlark-cli/usage.hpp"
 #include "penlark-model/canonical_json.hpp"
 #include "penlark-model/canonical_report.hpp"
 #include "platform/json.hpp"
+#include "platform/utf8.hpp"
+#include "platform/zip.hpp"
 #include "sample_model.hpp"
 
 namespace penlark::cli {
@@ -358,6 +362,73 @@ TEST(ModelDocxSamples, EveryFormOfEverySampleDocument) {
     EXPECT_TRUE(*readable == *streamed);
     EXPECT_EQ(std::count(compact.output.begin(), compact.output.end(), '\n'), 1);
   }
+}
+
+// The sample's parts, with the main document replaced by `main_document`
+// (or left out when none), as a new archive.
+std::vector<std::uint8_t> sample_with_main_document(const ooxml::DocxPackage& sample,
+                                                    const std::string* main_document) {
+  platform::zip::ZipWriter writer;
+  for (const ooxml::PackagePartEntry& part : sample.parts()) {
+    std::span<const std::uint8_t> bytes = part.bytes;
+    if (part.name == "word/document.xml") {
+      if (main_document == nullptr) continue;
+      bytes = platform::text::as_bytes(*main_document);
+    }
+    if (!writer.add_entry(part.name, bytes, 8)) ADD_FAILURE() << part.name;
+  }
+  auto archive = writer.finish();
+  if (!archive) ADD_FAILURE();
+  return archive ? std::move(*archive) : std::vector<std::uint8_t>{};
+}
+
+TEST(ModelDocxSamples, DamagedMainDocumentsEndInOneLineOrAModel) {
+  // Cuts and byte changes all through the main document of a sample: every
+  // run ends with a model (exit 0) or with one line on the error writer
+  // (exit 1), never with a crash or a partial output.
+  auto sample = open_docx_package_file_copy(std::string(PENLARK_TESTDATA_DIR) + "/docx/notes.docx");
+  ASSERT_TRUE(sample);
+  const ooxml::PackagePartEntry* main_part = nullptr;
+  for (const auto& part : (*sample)->parts()) {
+    if (part.name == "word/document.xml") main_part = &part;
+  }
+  ASSERT_NE(main_part, nullptr);
+  const std::string original(main_part->bytes.begin(), main_part->bytes.end());
+
+  std::vector<std::string> variants;
+  for (std::size_t cut = 0; cut < original.size(); cut += 151) variants.push_back(original.substr(0, cut));
+  for (std::size_t at = 7; at < original.size(); at += 173) {
+    for (char replacement : {'<', '>', '"', '&', '\0', '\xff'}) {
+      std::string changed = original;
+      changed[at] = replacement;
+      variants.push_back(std::move(changed));
+    }
+  }
+  TempDir dir;
+  std::size_t models = 0;
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string path = dir.write("damaged.docx", sample_with_main_document(**sample, &variants[i]));
+    auto outcome = fixture::run_cli({"model-docx", path, "--format", "json", "--compact-json"});
+    if (outcome.code == kExitSuccess) {
+      ++models;
+      EXPECT_EQ(outcome.error, "");
+      EXPECT_TRUE(platform::json::parse(outcome.output));
+    } else {
+      EXPECT_EQ(outcome.code, kExitFailure);
+      EXPECT_EQ(outcome.output, "");
+      EXPECT_THAT(outcome.error, StartsWith("unable to "));
+      EXPECT_EQ(outcome.error.find('\n'), outcome.error.size() - 1);
+    }
+  }
+  // Some changes land in text, where the document stays well-formed.
+  EXPECT_GT(models, 0u);
+  EXPECT_LT(models, variants.size());
+
+  const std::string path = dir.write("nomain.docx", sample_with_main_document(**sample, nullptr));
+  auto outcome = fixture::run_cli({"model-docx", path});
+  EXPECT_EQ(outcome.code, kExitFailure);
+  EXPECT_EQ(outcome.error, "unable to build D1 document model: missing word/document.xml while building D1 model\n");
 }
 
 }  // namespace
