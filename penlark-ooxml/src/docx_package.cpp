@@ -186,6 +186,23 @@ std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from
   return open_docx_package_from_archive(std::move(*archive));
 }
 
+std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from_rewound_cursor(std::istream& cursor) {
+  cursor.clear();
+  if (!cursor.seekg(0)) return std::unexpected(PackageError::io("unable to rewind the package source"));
+  // One byte past the limit is enough to tell an oversized source.
+  const std::uint64_t cap = kDocxPackageMaxCompressedBytes + 1;
+  std::vector<std::uint8_t> bytes;
+  char buffer[65536];
+  while (bytes.size() < cap) {
+    const auto wanted = static_cast<std::streamsize>(std::min<std::uint64_t>(sizeof buffer, cap - bytes.size()));
+    cursor.read(buffer, wanted);
+    bytes.insert(bytes.end(), buffer, buffer + cursor.gcount());
+    if (cursor.eof()) break;
+    if (!cursor) return std::unexpected(PackageError::io("unable to read the package source"));
+  }
+  return open_docx_package_bytes(std::move(bytes));
+}
+
 std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_bytes(std::vector<std::uint8_t> bytes) {
   return open_docx_package_from_cursor(bytes);
 }

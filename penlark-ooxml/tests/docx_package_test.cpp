@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,16 @@ TEST(DocxPackage, OpensArchiveBytesWithTheirDigest) {
   EXPECT_EQ(main_document_part_name(opened), "word/document.xml");
   EXPECT_EQ(opened.document_model_slot(), nullptr);
   EXPECT_EQ(opened.main_text_slot(), nullptr);
+}
+
+TEST(DocxPackage, OpensFromARewoundCursor) {
+  const std::vector<std::uint8_t> zip = fixture::build_zip(fixture::minimal_docx_parts());
+  std::istringstream cursor(std::string(zip.begin(), zip.end()));
+  cursor.ignore(10);  // the cursor starts anywhere; the opener rewinds it
+  auto package = open_docx_package_from_rewound_cursor(cursor);
+  ASSERT_TRUE(package) << package.error().message_text();
+  ASSERT_NE((*package)->archive_digest_slot(), nullptr);
+  EXPECT_EQ(*(*package)->archive_digest_slot(), platform::hash::sha256_hex(zip));
 }
 
 TEST(DocxPackage, RefusesCompoundFilesOnlyWithTheWholeSignature) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -135,6 +136,9 @@ class DocxPackage {
 std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_bytes(std::vector<std::uint8_t> bytes);
 std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from_cursor(
     std::span<const std::uint8_t> bytes);
+// Rewinds `cursor` to its start and reads at most one byte past the
+// compressed limit from it; a failing seek or read is `Io`.
+std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from_rewound_cursor(std::istream& cursor);
 // From an archive already read by `read_docx_archive`: the relationship
 // check, the main part and the empty-body fix-up.
 std::expected<std::unique_ptr<DocxPackage>, PackageError> open_docx_package_from_archive(DocxArchive archive);
