@@ -52,7 +52,7 @@ std::expected<std::string_view, DocumentModelError> require_main_text(const Docx
 
 // What the body is read from: the block records, the sections and the page
 // background. In the reads other than `Full`, the blocks may be borrowed
-// from the package's block numbering index.
+// from an index the package already holds.
 struct BodySource {
   std::vector<BodyIndexBlock> own_blocks;
   std::optional<StreamingBodyIndex> own_index;
@@ -89,8 +89,10 @@ std::expected<BodySource, DocumentModelError> read_indexed_body_source(const Doc
                                                                        const model::CanonicalDocument* reference,
                                                                        ModelBuildContext& context) {
   BodySource source;
+  // The block numbering index's copy, else the package's own body index.
   if (const BodyNumberingIndex* bundle = package.body_numbering_index_slot())
     source.package_index = bundle->body_index.get();
+  if (source.package_index == nullptr) source.package_index = package.body_index_slot();
   if (source.package_index == nullptr) {
     // Built for this read only: the package's slot is not ours to fill.
     auto built = build_streaming_body_index(main_text);

@@ -275,10 +275,14 @@ TEST(ModelBuilder, ReadsOnlyTheWindowAndKeepsBlockIndices) {
     CanonicalReadOptions options;
     std::string_view shape;  // one letter per block: P read paragraph, w placeholder
   };
-  // Without and then with the package's own body index.
-  for (const bool indexed : {false, true}) {
-    SCOPED_TRACE(indexed ? "package index" : "index built for the read");
-    if (indexed) {
+  // With an index built for each read, the package's body index, and the
+  // package's block numbering index.
+  for (const int indexed : {0, 1, 2}) {
+    SCOPED_TRACE(indexed);
+    if (indexed == 1) {
+      ASSERT_TRUE(package_body_index(*package));
+    }
+    if (indexed == 2) {
       ASSERT_TRUE(body_numbering_index_of_package(*package));
     }
     for (const Case& c : std::initializer_list<Case>{
@@ -304,6 +308,19 @@ TEST(ModelBuilder, ReadsOnlyTheWindowAndKeepsBlockIndices) {
       EXPECT_FALSE(document.document_protection.has_value());
     }
   }
+}
+
+TEST(ModelBuilder, WindowedReadsBorrowTheIndexThePackageHolds) {
+  auto package = package_of(document_xml(paragraph("a") + paragraph("b") + paragraph("c")));
+  ASSERT_TRUE(package);
+  auto text = read_package_part_text(*package, "word/document.xml");
+  ASSERT_TRUE(text && *text);
+  auto index = build_streaming_body_index(**text);
+  ASSERT_TRUE(index);
+  index->blocks.resize(2);  // the package's index is the one the read must use
+  package->store_body_index(std::move(*index));
+  const model::CanonicalDocument document = build(*package, {CanonicalReadMode::Window, 0, 5});
+  EXPECT_EQ(document.body.blocks.size(), 2u);
 }
 
 TEST(ModelBuilder, ReusesTheSectionsOfAReferenceDocument) {
