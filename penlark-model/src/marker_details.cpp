@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "platform/ascii.hpp"
 #include "unsigned_decimal.hpp"
 
 namespace penlark::model {
@@ -29,23 +30,7 @@ std::optional<Halves> split_after_prefix(std::string_view detail, std::string_vi
 // Hexadecimal with an optional leading "+", within 32 bits.
 std::optional<std::uint32_t> parse_hex32(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : text) {
-    std::uint32_t digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      return std::nullopt;
-    }
-    if (value > (UINT32_MAX >> 4)) return std::nullopt;
-    value = (value << 4) | digit;
-  }
-  return value;
+  return platform::text::parse_unsigned_hex(text);
 }
 
 bool is_scalar_value(std::uint32_t code) { return code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF); }

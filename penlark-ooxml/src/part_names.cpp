@@ -4,18 +4,13 @@
 
 #include <array>
 
+#include "platform/ascii.hpp"
+
 namespace penlark::ooxml {
 namespace {
 
 PackageError unsafe(std::string_view name, std::string_view message) {
   return PackageError::unsafe_part_name(std::string(name), std::string(message));
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool is_unreserved(unsigned char c) {
@@ -33,8 +28,8 @@ std::expected<std::string, std::string_view> decode_segment(std::string_view seg
       continue;
     }
     if (segment.size() - i < 3) return std::unexpected("part name contains an incomplete percent escape");
-    int high = hex_value(segment[i + 1]);
-    int low = hex_value(segment[i + 2]);
+    int high = platform::text::hex_digit_value(segment[i + 1]);
+    int low = platform::text::hex_digit_value(segment[i + 2]);
     if (high < 0 || low < 0) return std::unexpected("part name contains an invalid percent escape");
     auto byte = static_cast<unsigned char>(high * 16 + low);
     if (is_unreserved(byte))

@@ -67,23 +67,7 @@ constexpr std::array kSymbolTable{
 
 std::optional<std::uint32_t> parse_hex_u32(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (char c : text) {
-    std::uint32_t digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      return std::nullopt;
-    }
-    if (value > (0xFFFFFFFFu - digit) / 16) return std::nullopt;
-    value = value * 16 + digit;
-  }
-  return value;
+  return platform::text::parse_unsigned_hex(text);
 }
 
 }  // namespace

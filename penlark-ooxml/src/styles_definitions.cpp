@@ -49,9 +49,7 @@ bool on_off(const XmlDocument& doc, NodeId element) {
 }
 
 bool is_six_hex_digits(std::string_view text) {
-  return text.size() == 6 && std::ranges::all_of(text, [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-         });
+  return text.size() == 6 && std::ranges::all_of(text, platform::text::is_ascii_hex_digit);
 }
 
 // The attribute when it is six hexadecimal digits, as written.

@@ -11,6 +11,8 @@
 #include <limits>
 #include <variant>
 
+#include "platform/ascii.hpp"
+
 namespace penlark::ooxml {
 namespace {
 
@@ -114,23 +116,9 @@ std::optional<std::uint16_t> parse_look_bits(std::string_view text) {
   while (text.starts_with("0x")) text.remove_prefix(2);
   while (text.starts_with("0X")) text.remove_prefix(2);
   if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  for (const char c : text) {
-    std::uint32_t digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<std::uint32_t>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<std::uint32_t>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<std::uint32_t>(c - 'A' + 10);
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + digit;
-    if (value > 0xFFFF) return std::nullopt;
-  }
-  return static_cast<std::uint16_t>(value);
+  const std::optional<std::uint32_t> value = platform::text::parse_unsigned_hex(text);
+  if (!value || *value > 0xFFFF) return std::nullopt;
+  return static_cast<std::uint16_t>(*value);
 }
 
 }  // namespace

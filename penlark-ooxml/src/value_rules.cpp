@@ -16,16 +16,13 @@
 namespace penlark::ooxml {
 namespace {
 
-using platform::text::ascii_lower;
 using platform::text::ascii_upper;
 using platform::text::equals_ascii_case_insensitive;
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-std::uint8_t hex_value(char c) {
-  if (is_ascii_digit(c)) return static_cast<std::uint8_t>(c - '0');
-  return static_cast<std::uint8_t>(ascii_lower(c) - 'a' + 10);
-}
+bool is_hex_digit(char c) { return platform::text::is_ascii_hex_digit(c); }
+// Only for bytes already checked by is_hex_digit.
+std::uint8_t hex_value(char c) { return static_cast<std::uint8_t>(platform::text::hex_digit_value(c)); }
 
 std::string_view drop_leading_hashes(std::string_view text) {
   while (!text.empty() && text.front() == '#') text.remove_prefix(1);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/ascii.hpp"
 #include "platform/json.hpp"
 
 #if defined(__SSE2__)
@@ -85,12 +86,7 @@ inline std::size_t utf8_sequence(const unsigned char* p, std::size_t n) {
   return 0;
 }
 
-inline int hex_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+inline int hex_value(unsigned char c) { return text::hex_digit_value(static_cast<char>(c)); }
 
 void append_code_point(std::string& out, std::uint32_t c) {
   if (c < 0x80) {

@@ -19,6 +19,7 @@ namespace {
 using text::append_utf8;
 using text::debug_quoted;
 using text::debug_quoted_char;
+using text::hex_digit_value;
 
 std::unexpected<XmlLexicalError> fail(std::string message, std::size_t offset) {
   return std::unexpected(XmlLexicalError{std::move(message), offset});
@@ -292,18 +293,12 @@ std::expected<char32_t, XmlLexicalError> decode_reference(std::string_view text,
     std::uint64_t value = 0;
     bool ok = !digits.empty();
     for (char d : digits) {
-      std::uint32_t digit;
-      if (d >= '0' && d <= '9') {
-        digit = static_cast<std::uint32_t>(d - '0');
-      } else if (base == 16 && d >= 'a' && d <= 'f') {
-        digit = static_cast<std::uint32_t>(d - 'a' + 10);
-      } else if (base == 16 && d >= 'A' && d <= 'F') {
-        digit = static_cast<std::uint32_t>(d - 'A' + 10);
-      } else {
+      const int digit = base == 16 ? hex_digit_value(d) : (d >= '0' && d <= '9' ? d - '0' : -1);
+      if (digit < 0) {
         ok = false;
         break;
       }
-      value = value * base + digit;
+      value = value * base + static_cast<std::uint32_t>(digit);
       if (value > UINT32_MAX) {
         ok = false;
         break;
