@@ -16,8 +16,9 @@
 #include <fmt/format.h>
 
 #include "penlark-ooxml/theme_colour_map.hpp"
+#include "penlark-ooxml/xml_lookups.hpp"
 #include "penlark-ooxml/xml_readers.hpp"
-#include "platform/utf8.hpp"
+#include "model_part_tree.hpp"
 #include "style_values.hpp"
 
 namespace penlark::ooxml {
@@ -223,15 +224,6 @@ struct Reader {
   }
 };
 
-// Decodes and parses a part; the errors name the part.
-std::expected<XmlDocument, DocumentModelError> parse_part(const PackagePartEntry& part, std::string_view name) {
-  const auto text = platform::text::validate_utf8(part.bytes);
-  if (!text) return std::unexpected(DocumentModelError::decode(std::string(name), text.error().describe()));
-  auto doc = platform::xml::parse_xml_tree(*text);
-  if (!doc) return std::unexpected(DocumentModelError::parse(std::string(name), doc.error().describe()));
-  return std::move(*doc);
-}
-
 }  // namespace
 
 std::expected<NumberingDefinitionsReading, DocumentModelError> read_numbering_part_definitions(
@@ -239,22 +231,15 @@ std::expected<NumberingDefinitionsReading, DocumentModelError> read_numbering_pa
   NumberingDefinitionsReading reading;
   const PackagePartEntry* numbering_part = find_package_part_by_name(parts, kNumberingPart);
   if (numbering_part == nullptr) return reading;
-  auto doc = parse_part(*numbering_part, kNumberingPart);
+  auto doc = detail::parse_model_part_tree(numbering_part->bytes, kNumberingPart);
   if (!doc) return std::unexpected(std::move(doc.error()));
-  NodeId root = kNoNode;
-  const NodeId end = doc->subtree_end(doc->document());
-  for (NodeId node = doc->document(); node < end; ++node) {
-    if (doc->is_element(node) && doc->local_name(node) == "numbering") {
-      root = node;
-      break;
-    }
-  }
+  const NodeId root = find_first_element_named(*doc, doc->document(), "numbering");
   if (root == kNoNode)
     return std::unexpected(DocumentModelError::parse(std::string(kNumberingPart), "missing <w:numbering> root"));
 
   std::optional<XmlDocument> styles;
   if (const PackagePartEntry* styles_part = find_package_part_by_name(parts, kStylesPart)) {
-    auto parsed = parse_part(*styles_part, kStylesPart);
+    auto parsed = detail::parse_model_part_tree(styles_part->bytes, kStylesPart);
     if (!parsed) return std::unexpected(std::move(parsed.error()));
     styles = std::move(*parsed);
   }

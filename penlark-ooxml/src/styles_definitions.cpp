@@ -10,8 +10,9 @@
 #include <tuple>
 
 #include "penlark-ooxml/theme_colour_map.hpp"
+#include "penlark-ooxml/xml_lookups.hpp"
 #include "platform/ascii.hpp"
-#include "platform/utf8.hpp"
+#include "model_part_tree.hpp"
 #include "style_values.hpp"
 
 namespace penlark::ooxml {
@@ -232,22 +233,13 @@ std::expected<StyleDefinitionsReading, DocumentModelError> read_styles_part_defi
   if (cached != nullptr && cached->part_name == kStylesPart) {
     doc = &cached->document;
   } else {
-    const auto text = platform::text::validate_utf8(part->bytes);
-    if (!text) return std::unexpected(DocumentModelError::decode(std::string(kStylesPart), text.error().describe()));
-    auto tree = platform::xml::parse_xml_tree(*text);
-    if (!tree) return std::unexpected(DocumentModelError::parse(std::string(kStylesPart), tree.error().describe()));
+    auto tree = detail::parse_model_part_tree(part->bytes, kStylesPart);
+    if (!tree) return std::unexpected(std::move(tree.error()));
     parsed = std::move(*tree);
     doc = &*parsed;
   }
 
-  NodeId root = kNoNode;
-  const NodeId end = doc->subtree_end(doc->document());
-  for (NodeId node = doc->document(); node < end; ++node) {
-    if (doc->is_element(node) && doc->local_name(node) == "styles") {
-      root = node;
-      break;
-    }
-  }
+  const NodeId root = find_first_element_named(*doc, doc->document(), "styles");
   if (root == kNoNode)
     return std::unexpected(DocumentModelError::parse(std::string(kStylesPart), "missing <w:styles> root"));
 

@@ -13,8 +13,10 @@
 
 #include "penlark-ooxml/borders_shading.hpp"
 #include "penlark-ooxml/section_reader.hpp"
+#include "penlark-ooxml/xml_lookups.hpp"
 #include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
+#include "model_part_tree.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -65,13 +67,6 @@ constexpr std::array<MappingRow, 12> kMappingRows{{
     {"followedHyperlink", {"followedHyperlink", "folHlink", "folhlink"}, "folHlink"},
 }};
 
-NodeId first_element_named(const XmlDocument& doc, std::string_view name) {
-  for (NodeId id = 0; id < doc.node_count(); ++id) {
-    if (doc.is_element(id) && doc.local_name(id) == name) return id;
-  }
-  return platform::xml::kNoNode;
-}
-
 // The part's text when it exists and is UTF-8.
 std::optional<std::string_view> part_text(std::span<const PackagePartEntry> parts, std::string_view name) {
   const PackagePartEntry* entry = find_package_part_by_name(parts, name);
@@ -108,7 +103,7 @@ void apply_color_scheme_mapping(std::span<const PackagePartEntry> parts,
   if (!text) return;
   const auto doc = platform::xml::parse_xml_tree(*text);
   if (!doc) return;
-  const NodeId settings = first_element_named(*doc, "settings");
+  const NodeId settings = find_first_element_named(*doc, doc->document(), "settings");
   const NodeId mapping = find_child_element_by_local_name(*doc, settings, "clrSchemeMapping");
   if (settings == platform::xml::kNoNode || mapping == platform::xml::kNoNode) return;
 
@@ -159,7 +154,7 @@ ThemeColorMap read_theme_color_map(std::span<const PackagePartEntry> parts,
   if (!text) return map;
   const auto doc = platform::xml::parse_xml_tree(*text);
   if (!doc) return map;
-  const NodeId scheme = first_element_named(*doc, "clrScheme");
+  const NodeId scheme = find_first_element_named(*doc, doc->document(), "clrScheme");
   if (scheme == platform::xml::kNoNode) return map;
   for (NodeId slot = doc->first_child(scheme); slot != platform::xml::kNoNode; slot = doc->next_sibling(slot)) {
     if (!doc->is_element(slot)) continue;
@@ -176,11 +171,9 @@ std::expected<std::optional<model::DocumentNoteProperties>, DocumentModelError> 
       resolve_document_related_part(parts, relationships, kSettingsRelationshipType, "word/settings.xml");
   const PackagePartEntry* entry = find_package_part_by_name(parts, settings_name);
   if (entry == nullptr) return std::nullopt;
-  const auto text = platform::text::validate_utf8(std::span<const std::uint8_t>(entry->bytes));
-  if (!text) return std::unexpected(DocumentModelError::decode(settings_name, text.error().describe()));
-  const auto doc = platform::xml::parse_xml_tree(*text);
-  if (!doc) return std::unexpected(DocumentModelError::parse(settings_name, doc.error().describe()));
-  const NodeId element = first_element_named(*doc, element_name);
+  const auto doc = detail::parse_model_part_tree(entry->bytes, settings_name);
+  if (!doc) return std::unexpected(doc.error());
+  const NodeId element = find_first_element_named(*doc, doc->document(), element_name);
   if (element == platform::xml::kNoNode) return std::nullopt;
   return read_note_properties(*doc, element, settings_name + ":" + std::string(element_name), element_name, note_kind,
                               "settings");
