@@ -13,7 +13,7 @@
 namespace penlark::ooxml {
 namespace {
 
-using paragraph_fixture::first_element;
+using paragraph_fixture::nth_element;
 using paragraph_fixture::parse_body;
 
 constexpr std::string_view kStrictNs = R"( xmlns:s="http://purl.oclc.org/ooxml/wordprocessingml/main")";
@@ -90,7 +90,7 @@ TEST(OnOffValues, SectionFlagsAndColumnSeparator) {
        }) {
     SCOPED_TRACE(c.element);
     const auto doc = parse_body("<w:x" + std::string(kStrictNs) + ">" + std::string(c.element) + "</w:x>");
-    const auto element = first_element(doc, "e");
+    const auto element = nth_element(doc, "e");
     EXPECT_EQ(read_on_off_val(doc, element), c.on_off);
     EXPECT_EQ(read_column_separator(doc, element), c.separator);
   }
@@ -123,7 +123,7 @@ TEST(EdgeAttributes, ReadPlainSignedDecimals) {
     SCOPED_TRACE(c.element);
     const auto doc =
         parse_body("<w:x" + std::string(kStrictNs) + std::string(kOtherNs) + ">" + std::string(c.element) + "</w:x>");
-    const auto element = first_element(doc, "e");
+    const auto element = nth_element(doc, "e");
     EXPECT_EQ(read_edge_attr_signed(doc, element, "top"), c.signed_value);
     EXPECT_EQ(read_edge_attr_magnitude(doc, element, "top"), c.magnitude);
   }
@@ -131,7 +131,7 @@ TEST(EdgeAttributes, ReadPlainSignedDecimals) {
 
 TEST(EdgeAttributes, HugeValueIsRefused) {
   const auto doc = parse_body(R"(<w:e w:top=")" + std::string(100000, '7') + R"("/>)");
-  EXPECT_EQ(read_edge_attr_signed(doc, first_element(doc, "e"), "top"), std::nullopt);
+  EXPECT_EQ(read_edge_attr_signed(doc, nth_element(doc, "e"), "top"), std::nullopt);
 }
 
 TEST(BooleanAttribute, ReadsAnyNamespace) {
@@ -156,13 +156,13 @@ TEST(BooleanAttribute, ReadsAnyNamespace) {
        }) {
     SCOPED_TRACE(c.element);
     const auto doc = parse_body("<w:x" + std::string(kOtherNs) + ">" + std::string(c.element) + "</w:x>");
-    EXPECT_EQ(parse_attr_bool(doc, first_element(doc, "e"), "flag"), c.value);
+    EXPECT_EQ(parse_attr_bool(doc, nth_element(doc, "e"), "flag"), c.value);
   }
 }
 
 TEST(BooleanAttribute, NodesOtherThanElementsGiveNone) {
   const auto doc = parse_body(R"(<w:e w:flag="0">text</w:e>)");
-  const auto element = first_element(doc, "e");
+  const auto element = nth_element(doc, "e");
   EXPECT_EQ(parse_attr_bool(doc, doc.first_child(element), "flag"), std::nullopt);
   EXPECT_EQ(parse_attr_bool(doc, platform::xml::kNoNode, "flag"), std::nullopt);
 }

@@ -3,13 +3,11 @@
 // n-th element of a local name, and marker kinds and details gathered for
 // compact checks.
 
-#include <gtest/gtest.h>
-
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "paragraph_fixture.hpp"
 #include "penlark-model/records_shared.hpp"
 #include "platform/xml_tree.hpp"
 #include "styles_fixture.hpp"
@@ -26,23 +24,8 @@ inline platform::xml::XmlDocument parse_body(std::string_view body) {
   return styles_fixture::parse("<w:body" + std::string(kWordNs) + ">" + std::string(body) + "</w:body>");
 }
 
-// The element of that local name after `skip` others of it, in document
-// order; kNoNode when there is none.
-inline platform::xml::NodeId nth_element(const platform::xml::XmlDocument& doc, std::string_view local,
-                                         std::size_t skip = 0) {
-  for (platform::xml::NodeId node = 0; node < doc.node_count(); ++node) {
-    if (!doc.is_element(node) || doc.local_name(node) != local) continue;
-    if (skip == 0) return node;
-    --skip;
-  }
-  return platform::xml::kNoNode;
-}
-
-inline std::vector<std::string> kinds(const std::vector<model::DocumentSupportMarker>& markers) {
-  std::vector<std::string> out;
-  for (const auto& marker : markers) out.push_back(marker.kind);
-  return out;
-}
+using paragraph_fixture::kinds;
+using paragraph_fixture::nth_element;
 
 // "kind @ location: detail" of every marker, for whole-list comparisons.
 inline std::vector<std::string> described(const std::vector<model::DocumentSupportMarker>& markers) {

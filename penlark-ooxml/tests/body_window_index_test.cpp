@@ -6,27 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "body_window_fixture.hpp"
 #include "penlark-ooxml/body_window.hpp"
 
 namespace penlark::ooxml {
 namespace {
 
+using body_window_fixture::document;
+using body_window_fixture::index_of;
+using body_window_fixture::kMainNs;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-std::string document(std::string_view body, std::string_view before_body = "") {
-  return "<w:document xmlns:w=\"" + std::string(kMainNs) + "\">" + std::string(before_body) + "<w:body>" +
-         std::string(body) + "</w:body></w:document>";
-}
-
-StreamingBodyIndex index_of(std::string_view text) {
-  auto index = build_streaming_body_index(text);
-  EXPECT_TRUE(index) << index.error().message();
-  return index ? std::move(*index) : StreamingBodyIndex{};
-}
 
 std::vector<std::string> names(const StreamingBodyIndex& index) {
   std::vector<std::string> out;
@@ -140,7 +131,7 @@ TEST(StreamingBodyIndex, PageBackgroundColour) {
            {"no background", "", std::nullopt},
        }) {
     SCOPED_TRACE(c.name);
-    StreamingBodyIndex index = index_of(document("<w:p/>", c.before_body));
+    StreamingBodyIndex index = index_of(document("<w:p/>", "", c.before_body));
     EXPECT_EQ(index.background_color, c.colour ? std::optional<std::string>(*c.colour) : std::nullopt);
   }
 }

@@ -6,23 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "body_window_fixture.hpp"
 #include "penlark-ooxml/body_window.hpp"
 #include "penlark-ooxml/model_builder.hpp"
 
 namespace penlark::ooxml {
 namespace {
 
+using body_window_fixture::document;
+using body_window_fixture::kMainNs;
+using body_window_fixture::paragraph;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-std::string document(std::string_view body, std::string_view extra_declarations = "") {
-  return "<w:document xmlns:w=\"" + std::string(kMainNs) + "\"" + std::string(extra_declarations) + "><w:body>" +
-         std::string(body) + "</w:body></w:document>";
-}
-std::string paragraph(std::string_view text) { return "<w:p><w:r><w:t>" + std::string(text) + "</w:t></w:r></w:p>"; }
 
 struct PassResult {
   BodySourcePass pass;

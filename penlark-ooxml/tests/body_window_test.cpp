@@ -10,24 +10,23 @@
 #include <variant>
 #include <vector>
 
+#include "body_window_fixture.hpp"
 #include "penlark-ooxml/model_builder.hpp"
 #include "penlark-ooxml/xml_readers.hpp"
 
 namespace penlark::ooxml {
 namespace {
 
+using body_window_fixture::document;
+using body_window_fixture::index_of;
+using body_window_fixture::kMainNs;
+using body_window_fixture::paragraph;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
-std::string document(std::string_view body) {
-  return "<w:document xmlns:w=\"" + std::string(kMainNs) + "\"><w:body>" + std::string(body) +
-         "</w:body></w:document>";
-}
-std::string paragraph(std::string_view text) { return "<w:p><w:r><w:t>" + std::string(text) + "</w:t></w:r></w:p>"; }
 std::string paragraphs(int count) {
   std::string body;
   for (int i = 0; i < count; ++i) body += paragraph("P" + std::to_string(i));
@@ -35,12 +34,6 @@ std::string paragraphs(int count) {
 }
 
 constexpr std::string_view kMovedMark = "<w:p><w:pPr><w:rPr><w:moveFrom w:id=\"1\"/></w:rPr></w:pPr></w:p>";
-
-StreamingBodyIndex index_of(std::string_view text) {
-  auto index = build_streaming_body_index(text);
-  EXPECT_TRUE(index) << index.error().message();
-  return index ? std::move(*index) : StreamingBodyIndex{};
-}
 
 CanonicalReadOptions options(CanonicalReadMode mode, std::uint64_t start = 0, std::uint64_t end = 0) {
   return {mode, start, end};
@@ -201,7 +194,9 @@ TEST(WindowedReading, EveryWindowAgreesWithTheFullRead) {
       for (std::size_t i = 0; i < full.size(); ++i) {
         const bool inside = start <= i && i < end;
         EXPECT_EQ(window[i], inside ? full[i] : placeholder_of(full[i]));
-        if (i < prefix.size()) EXPECT_EQ(prefix[i], window[i]);
+        if (i < prefix.size()) {
+          EXPECT_EQ(prefix[i], window[i]);
+        }
       }
     }
   }

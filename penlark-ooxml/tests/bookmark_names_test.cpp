@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
-#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "../../penlark-model/tests/block_fixtures.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -17,6 +16,7 @@ using model::DocumentBlock;
 using model::DocumentParagraph;
 using model::DocumentTable;
 using model::DocumentUnsupportedBlock;
+using model::fixtures::run_on_small_stack;
 using std::nullopt;
 
 DocumentBlock bookmark(std::string element, std::optional<std::string> id, std::optional<std::string> name = nullopt) {
@@ -125,23 +125,6 @@ TEST(BookmarkNames, NamesEndsAcrossBodyHeadersAndFooters) {
   EXPECT_EQ(end_name(document.body.blocks[3]), nullopt);  // notes are not visited
   EXPECT_EQ(end_name(document.headers[0].blocks[1]), "FromFooter");
   EXPECT_EQ(end_name(document.footers[0].blocks[0]), "FromHeader");
-}
-
-// Runs `work` on a thread with a 256 KiB stack: a walk that recursed once per
-// nested table would overflow it.
-void run_on_small_stack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 * 1024);
-  pthread_t thread;
-  const auto body = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  const int started = pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&work));
-  pthread_attr_destroy(&attributes);
-  ASSERT_EQ(started, 0);
-  pthread_join(thread, nullptr);
 }
 
 TEST(BookmarkNames, DeeplyNestedTablesAreWalkedWithoutRecursion) {

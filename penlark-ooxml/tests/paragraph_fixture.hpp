@@ -1,8 +1,11 @@
 #pragma once
 // Small parsed fixtures for the paragraph and run reader tests: a body
-// fragment wrapped with the WordprocessingML namespace, the first element of
+// fragment wrapped with the WordprocessingML namespace, the n-th element of
 // a local name, and marker kinds and details gathered for compact checks.
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +32,10 @@ inline platform::xml::XmlDocument parse_body(std::string_view body) {
                                "</w:body>");
 }
 
-// The first element of that local name in document order; kNoNode when none.
-inline platform::xml::NodeId first_element(const platform::xml::XmlDocument& doc, std::string_view local,
-                                           std::size_t skip = 0) {
+// The element of that local name after `skip` others of it, in document
+// order; kNoNode when there is none.
+inline platform::xml::NodeId nth_element(const platform::xml::XmlDocument& doc, std::string_view local,
+                                         std::size_t skip = 0) {
   for (platform::xml::NodeId node = 0; node < doc.node_count(); ++node) {
     if (!doc.is_element(node) || doc.local_name(node) != local) continue;
     if (skip == 0) return node;

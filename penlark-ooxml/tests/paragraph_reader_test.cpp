@@ -17,7 +17,7 @@ namespace {
 using model::DocumentParagraph;
 using paragraph_fixture::detail_of;
 using paragraph_fixture::details;
-using paragraph_fixture::first_element;
+using paragraph_fixture::nth_element;
 using paragraph_fixture::kinds;
 using paragraph_fixture::parse_body;
 using testing::ElementsAre;
@@ -34,7 +34,7 @@ struct ParagraphFixture {
   DocumentParagraph read_in(std::string_view body, bool story = false, std::string_view location = kLocation) {
     part.relationships = relationships;
     const auto doc = parse_body(body);
-    return read_paragraph(part, doc, first_element(doc, "p"), 3, std::string(location), story, context);
+    return read_paragraph(part, doc, nth_element(doc, "p"), 3, std::string(location), story, context);
   }
   DocumentParagraph read(std::string_view paragraph_body, bool story = false) {
     return read_in("<w:p>" + std::string(paragraph_body) + "</w:p>", story);
@@ -413,7 +413,7 @@ TEST(ParagraphFrames, DropCapsAndGeneralFrames) {
 TEST(ParagraphFrames, GeneralFramesInTableCellsAreNotMarked) {
   ParagraphFixture fixture;
   const auto doc = parse_body(R"(<w:p><w:pPr><w:framePr w:x="1"/></w:pPr></w:p>)");
-  const DocumentParagraph paragraph = read_paragraph(fixture.part, doc, first_element(doc, "p"), 0,
+  const DocumentParagraph paragraph = read_paragraph(fixture.part, doc, nth_element(doc, "p"), 0,
                                                      "body.block[2].row[0].cell[1].block[0]", true, fixture.context);
   EXPECT_THAT(paragraph.support_markers, IsEmpty());
 }
@@ -524,7 +524,7 @@ TEST(ParagraphFrames, PageFieldInstructions) {
        }) {
     SCOPED_TRACE(c.paragraph);
     const auto doc = parse_body(c.paragraph);
-    EXPECT_EQ(paragraph_has_page_field(doc, first_element(doc, "p")), c.page);
+    EXPECT_EQ(paragraph_has_page_field(doc, nth_element(doc, "p")), c.page);
   }
 }
 

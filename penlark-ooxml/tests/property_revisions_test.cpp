@@ -18,7 +18,7 @@ namespace {
 
 using model::DocumentTrackedChange;
 using paragraph_fixture::details;
-using paragraph_fixture::first_element;
+using paragraph_fixture::nth_element;
 using paragraph_fixture::kinds;
 using paragraph_fixture::parse_body;
 using platform::xml::ByteRange;
@@ -32,7 +32,7 @@ DocumentTrackedChange read_general(std::string_view body, std::string_view chang
                                    std::string_view container) {
   const auto doc = parse_body(body);
   ModelBuildContext context;
-  read_property_change_revision(doc, first_element(doc, change), kind, container, kLocation, context);
+  read_property_change_revision(doc, nth_element(doc, change), kind, container, kLocation, context);
   EXPECT_EQ(context.tracked_changes.size(), 1u);
   return context.tracked_changes.empty() ? DocumentTrackedChange{} : context.tracked_changes.front();
 }
@@ -90,7 +90,7 @@ TEST(PropertyRevisions, ShapeRules) {
        }) {
     SCOPED_TRACE(c.body);
     const auto doc = parse_body(c.body);
-    EXPECT_EQ(is_property_change_structurally_bounded(doc, first_element(doc, "pPrChange"), "pPr"), c.bounded);
+    EXPECT_EQ(is_property_change_structurally_bounded(doc, nth_element(doc, "pPrChange"), "pPr"), c.bounded);
   }
   struct Owner {
     std::string_view body, change, container;
@@ -107,7 +107,7 @@ TEST(PropertyRevisions, ShapeRules) {
     SCOPED_TRACE(c.body);
     // Inside <w:body>, the body itself also owns a sectPr.
     const auto doc = parse_body(c.body);
-    EXPECT_TRUE(is_property_change_structurally_bounded(doc, first_element(doc, c.change), c.container));
+    EXPECT_TRUE(is_property_change_structurally_bounded(doc, nth_element(doc, c.change), c.container));
   }
 }
 
@@ -171,7 +171,7 @@ TEST(PropertyRevisions, PayloadLimit) {
   const auto payload_kinds = [](std::size_t current_bytes) {
     const std::string padding(current_bytes, ' ');
     const auto doc = parse_body("<w:p><w:pPr>" + padding + "<w:pPrChange><w:pPr/></w:pPrChange></w:pPr></w:p>");
-    return property_revision_payload_markers(doc, first_element(doc, "pPrChange"), "pPr", kLocation);
+    return property_revision_payload_markers(doc, nth_element(doc, "pPrChange"), "pPr", kLocation);
   };
   const auto at_limit = payload_kinds(65536);
   EXPECT_THAT(kinds(at_limit), ElementsAre("revision-property-current-ooxml", "revision-property-prior-ooxml"));
@@ -184,7 +184,7 @@ TEST(PropertyRevisions, PayloadLimit) {
 
   const auto doc = parse_body("<w:p><w:pPr><w:pPrChange><w:pPr>" + std::string(70000, 'x') +
                               "</w:pPr></w:pPrChange></w:pPr></w:p>");
-  EXPECT_EQ(property_revision_payload_markers(doc, first_element(doc, "pPrChange"), "pPr", kLocation)[0].detail,
+  EXPECT_EQ(property_revision_payload_markers(doc, nth_element(doc, "pPrChange"), "pPr", kLocation)[0].detail,
             "current-bytes=0;prior-bytes=70000;limit=65536");
 }
 
@@ -196,7 +196,7 @@ TEST(PropertyRevisions, Base64Padding) {
     SCOPED_TRACE(c.prior);
     const auto doc = parse_body("<w:p><w:pPr><w:pPrChange><w:pPr>" + std::string(c.prior) +
                                 "</w:pPr></w:pPrChange></w:pPr></w:p>");
-    const auto markers = property_revision_payload_markers(doc, first_element(doc, "pPrChange"), "pPr", kLocation);
+    const auto markers = property_revision_payload_markers(doc, nth_element(doc, "pPrChange"), "pPr", kLocation);
     ASSERT_EQ(markers.size(), 2u);
     EXPECT_EQ(markers[1].detail, c.encoded);
   }
@@ -227,8 +227,8 @@ TEST(PropertyRevisions, InnerByteRanges) {
 TEST(PropertyRevisions, ChildrenByName) {
   const auto doc = parse_body(R"(<w:trPr><w:jc w:val="1"/><w:cantSplit/><w:jc w:val="2"/><w:trPrChange><w:trPr/>)"
                               R"(</w:trPrChange><w:tblGridChange/></w:trPr>)");
-  const auto container = first_element(doc, "trPr");
-  const auto change = first_element(doc, "trPrChange");
+  const auto container = nth_element(doc, "trPr");
+  const auto change = nth_element(doc, "trPrChange");
   const auto children = collect_property_children_by_name(doc, container, change, true);
   EXPECT_EQ(children, (std::map<std::string, std::vector<std::string>, std::less<>>{
                           {"cantSplit", {"<w:cantSplit/>"}},
@@ -247,7 +247,7 @@ struct RunChangeFixture {
   ModelBuildContext context;
   void read(std::string_view body) {
     const auto doc = parse_body(body);
-    read_run_property_change(doc, first_element(doc, "rPrChange"), "body.block[0].run[1]", context);
+    read_run_property_change(doc, nth_element(doc, "rPrChange"), "body.block[0].run[1]", context);
   }
 };
 
@@ -302,7 +302,7 @@ TEST(RunPropertyChanges, FailClosedShapes) {
 TEST(RunPropertyChanges, RevisionTextSeparators) {
   const auto doc = parse_body(
       "<w:p><w:r><w:br/><w:t>a</w:t><w:br/><w:br/><w:t>b </w:t><w:cr/><w:t>c</w:t><w:delText>d</w:delText></w:r></w:p>");
-  const NodeId paragraph = first_element(doc, "p");
+  const NodeId paragraph = nth_element(doc, "p");
   EXPECT_EQ(collect_revision_text(doc, paragraph), "a b c");
   EXPECT_EQ(collect_revision_text(doc, paragraph, '\n'), "a\nb c");
 }
@@ -339,7 +339,7 @@ TEST(RunPropertyChanges, NestedChangesCarryNoPayload) {
   const auto doc = parse_body(R"(<w:p><w:pPr><w:pPrChange><w:pPr><w:pPrChange><w:pPr/></w:pPrChange></w:pPr>)"
                               R"(</w:pPrChange></w:pPr></w:p>)");
   ModelBuildContext context;
-  read_property_change_revision(doc, first_element(doc, "pPrChange", 1), "paragraph-properties-change", "pPr",
+  read_property_change_revision(doc, nth_element(doc, "pPrChange", 1), "paragraph-properties-change", "pPr",
                                 kLocation, context);
   EXPECT_EQ(kinds(context.tracked_changes.at(0).support_markers).front(), "revision-property-target");
 }
@@ -376,7 +376,7 @@ TEST(RunPropertyChanges, DeeplyNestedChangesUseNoCallStack) {
 TEST(RunPropertyChanges, ReachedThroughTheRunPropertiesReader) {
   ModelBuildContext context;
   const auto doc = parse_body(R"(<w:r><w:rPr><w:rPrChange w:id="3"><w:rPr/></w:rPrChange></w:rPr></w:r>)");
-  read_run_properties(doc, first_element(doc, "rPr"), "body.block[5].run[0]", context);
+  read_run_properties(doc, nth_element(doc, "rPr"), "body.block[5].run[0]", context);
   ASSERT_EQ(context.tracked_changes.size(), 1u);
   EXPECT_EQ(context.tracked_changes[0].location, "body.block[5].run[0]");
   EXPECT_EQ(context.tracked_changes[0].change_id, 3u);
@@ -424,11 +424,11 @@ TEST(TextRevisions, KindsTextsAndInstructionOnlyMarker) {
 TEST(TextRevisions, MoveIdsComeFromTheBuilder) {
   const auto doc = parse_body(R"(<w:moveTo w:id="5" w:author="A"/><w:moveFrom w:id="x"/>)");
   ModelBuildContext context;
-  const NodeId move_to = first_element(doc, "moveTo");
+  const NodeId move_to = nth_element(doc, "moveTo");
   context.move_revision_ids[doc.range(move_to).start] = 40;
   EXPECT_EQ(revision_element_id(doc, move_to, "move-to", context), 40u);
   EXPECT_EQ(revision_element_id(doc, move_to, "insertion", context), 5u);
-  EXPECT_EQ(revision_element_id(doc, first_element(doc, "moveFrom"), "move-from", context), std::nullopt);
+  EXPECT_EQ(revision_element_id(doc, nth_element(doc, "moveFrom"), "move-from", context), std::nullopt);
 }
 
 TEST(TextRevisions, DeepRevisionContent) {
@@ -440,7 +440,7 @@ TEST(TextRevisions, DeepRevisionContent) {
   body += "</w:ins>";
   const auto doc = parse_body(body);
   ModelBuildContext context;
-  read_text_revision(doc, first_element(doc, "ins"), "insertion", "body.block[0]", context);
+  read_text_revision(doc, nth_element(doc, "ins"), "insertion", "body.block[0]", context);
   EXPECT_EQ(context.tracked_changes.at(0).text, "deep");
 }
 

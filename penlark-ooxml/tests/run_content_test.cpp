@@ -21,7 +21,7 @@ namespace {
 using model::DocumentRun;
 using paragraph_fixture::detail_of;
 using paragraph_fixture::details;
-using paragraph_fixture::first_element;
+using paragraph_fixture::nth_element;
 using paragraph_fixture::kinds;
 using paragraph_fixture::parse_body;
 using testing::ElementsAre;
@@ -82,7 +82,7 @@ struct RunFixture {
   }
   DocumentRun read(std::string_view run_body) {
     const auto doc = parse_body("<w:p><w:r>" + std::string(run_body) + "</w:r></w:p>");
-    return read_run_content(part, doc, first_element(doc, "r"), kParagraph, 3, context);
+    return read_run_content(part, doc, nth_element(doc, "r"), kParagraph, 3, context);
   }
 };
 
@@ -271,11 +271,11 @@ TEST(CommentAnchors, RecordersKeepReadingOrder) {
       R"(<w:p><w:r><w:commentReference w:id="4"/></w:r><w:r><w:commentReference w:id="4"/></w:r>)"
       R"(<w:commentRangeStart w:id="-2"/><w:commentRangeEnd w:id="x"/><w:bookmarkStart w:id="3"/></w:p>)");
   ModelBuildContext context;
-  record_element_id_location(doc, first_element(doc, "commentReference"), "p.run[0]", context);
-  record_element_id_location(doc, first_element(doc, "commentReference", 1), "p.run[1]", context);
-  record_comment_range_location(doc, first_element(doc, "commentRangeStart"), "p.run[2]", context);
-  record_comment_range_location(doc, first_element(doc, "commentRangeEnd"), "p.run[2]", context);
-  record_comment_range_location(doc, first_element(doc, "bookmarkStart"), "p.run[2]", context);
+  record_element_id_location(doc, nth_element(doc, "commentReference"), "p.run[0]", context);
+  record_element_id_location(doc, nth_element(doc, "commentReference", 1), "p.run[1]", context);
+  record_comment_range_location(doc, nth_element(doc, "commentRangeStart"), "p.run[2]", context);
+  record_comment_range_location(doc, nth_element(doc, "commentRangeEnd"), "p.run[2]", context);
+  record_comment_range_location(doc, nth_element(doc, "bookmarkStart"), "p.run[2]", context);
   using Map = std::map<std::int32_t, std::vector<std::string>>;
   EXPECT_EQ(context.element_id_locations, (Map{{4, {"p.run[0]", "p.run[1]"}}}));
   EXPECT_EQ(context.comment_range_start_locations, (Map{{-2, {"p.run[2]"}}}));
@@ -286,7 +286,7 @@ TEST(CommentAnchors, AnchorsBelowARunReadByAnotherRoute) {
   const auto doc = parse_body(
       R"(<w:r><w:x><w:commentReference w:id="1"/><w:commentRangeStart w:id="2"/></w:x><w:commentRangeEnd w:id="2"/></w:r>)");
   ModelBuildContext context;
-  record_run_comment_anchors(doc, first_element(doc, "r"), "body.block[0]", 4, context);
+  record_run_comment_anchors(doc, nth_element(doc, "r"), "body.block[0]", 4, context);
   using Map = std::map<std::int32_t, std::vector<std::string>>;
   EXPECT_EQ(context.element_id_locations,
             (Map{{1, {"body.block[0].run[4]"}}, {2, {"body.block[0]", "body.block[0]"}}}));
@@ -361,15 +361,15 @@ TEST(DropDownSelection, PicksTheIndexedEntry) {
     SCOPED_TRACE(c.list);
     const auto doc = parse_body(R"(<w:fldChar w:fldCharType="begin"><w:ffData><w:ddList>)" + std::string(c.list) +
                                 "</w:ddList></w:ffData></w:fldChar>");
-    const auto selection = read_dropdown_form_field_selection(doc, first_element(doc, "fldChar"));
+    const auto selection = read_dropdown_form_field_selection(doc, nth_element(doc, "fldChar"));
     ASSERT_EQ(selection.has_value(), c.selected.has_value());
     if (!selection) continue;
     EXPECT_EQ(selection->selected, *c.selected);
-    EXPECT_EQ(selection->ff_data, doc.source(first_element(doc, "ffData")));
+    EXPECT_EQ(selection->ff_data, doc.source(nth_element(doc, "ffData")));
   }
   for (std::string_view fld_char : {R"(<w:fldChar/>)", R"(<w:fldChar><w:ffData><w:checkBox/></w:ffData></w:fldChar>)"}) {
     const auto doc = parse_body(fld_char);
-    EXPECT_EQ(read_dropdown_form_field_selection(doc, first_element(doc, "fldChar")), std::nullopt);
+    EXPECT_EQ(read_dropdown_form_field_selection(doc, nth_element(doc, "fldChar")), std::nullopt);
   }
 }
 
@@ -532,7 +532,7 @@ TEST(TextBoxText, ParagraphsJoinedOnce) {
     SCOPED_TRACE(c.content);
     const auto doc = parse_body("<w:drawing><wps:txbx><w:txbxContent>" + std::string(c.content) +
                                 "</w:txbxContent></wps:txbx></w:drawing>");
-    EXPECT_EQ(extract_textbox_text(doc, first_element(doc, "drawing")), c.text);
+    EXPECT_EQ(extract_textbox_text(doc, nth_element(doc, "drawing")), c.text);
   }
 }
 
@@ -553,7 +553,7 @@ TEST(TextBoxText, VisibleSizedDrawings) {
        }) {
     SCOPED_TRACE(c.drawing);
     const auto doc = parse_body("<w:drawing><wp:inline>" + std::string(c.drawing) + "</wp:inline></w:drawing>");
-    EXPECT_EQ(is_visible_sized_drawing(doc, first_element(doc, "drawing")), c.visible);
+    EXPECT_EQ(is_visible_sized_drawing(doc, nth_element(doc, "drawing")), c.visible);
   }
 }
 

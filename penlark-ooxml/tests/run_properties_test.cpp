@@ -16,7 +16,7 @@ namespace {
 
 using model::DocumentRunDirectFormat;
 using model::RunDirectionality;
-using paragraph_fixture::first_element;
+using paragraph_fixture::nth_element;
 using paragraph_fixture::kinds;
 using paragraph_fixture::parse_body;
 using testing::ElementsAre;
@@ -25,7 +25,7 @@ constexpr std::string_view kLocation = "body.block[0].run[2]";
 
 RunPropertiesReading read(std::string_view r_pr_body, ModelBuildContext& context) {
   const auto doc = parse_body("<w:p><w:r><w:rPr>" + std::string(r_pr_body) + "</w:rPr></w:r></w:p>");
-  return read_run_properties(doc, first_element(doc, "rPr"), kLocation, context);
+  return read_run_properties(doc, nth_element(doc, "rPr"), kLocation, context);
 }
 
 RunPropertiesReading read(std::string_view r_pr_body) {
@@ -310,7 +310,7 @@ TEST(UnderlineColour, SixHexDigitsOnly) {
        }) {
     SCOPED_TRACE(c.element);
     const auto doc = parse_body(c.element);
-    EXPECT_EQ(read_underline_color_rgb(doc, first_element(doc, "u")), c.color);
+    EXPECT_EQ(read_underline_color_rgb(doc, nth_element(doc, "u")), c.color);
   }
 }
 

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
-#include <functional>
-
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "../../penlark-model/tests/block_fixtures.hpp"
 #include "penlark-ooxml/styles_definitions.hpp"
 #include "penlark-ooxml/styles_table_styles.hpp"
 #include "styles_fixture.hpp"
@@ -19,6 +16,7 @@
 namespace penlark::ooxml {
 namespace {
 
+using model::fixtures::run_on_small_stack;
 using std::nullopt;
 using styles_fixture::parse;
 using styles_fixture::styles_xml;
@@ -249,23 +247,6 @@ TEST(StyleInheritance, NestedStylesAreFoundAndOtherTypesIgnored) {
   )");
   const StyleIdMap<std::string> expected{{"Deep", "right"}};
   EXPECT_EQ(lookups.paragraph_style_justification, expected);
-}
-
-// Runs `work` on a thread with a 256 KiB stack: a reader that recursed once
-// per level of nesting or of a basedOn chain would overflow it.
-void run_on_small_stack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 256 * 1024);
-  pthread_t thread;
-  const auto body = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  const int started = pthread_create(&thread, &attributes, body, const_cast<std::function<void()>*>(&work));
-  pthread_attr_destroy(&attributes);
-  ASSERT_EQ(started, 0);
-  pthread_join(thread, nullptr);
 }
 
 TEST(StyleInheritance, DeepNestingAndLongChainsNeedNoRecursion) {
