@@ -13,12 +13,7 @@ namespace penlark::cli::text {
 
 inline bool is_utf8(std::string_view bytes) { return platform::text::validate_utf8(bytes).has_value(); }
 
-// The Unicode White_Space property.
-constexpr bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
+using platform::text::is_unicode_white_space;
 
 // U+0000 to U+001F, U+007F and U+0080 to U+009F.
 constexpr bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
@@ -30,7 +25,7 @@ inline std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t next = begin;
-    if (!is_white_space(platform::text::next_scalar(text, next))) break;
+    if (!is_unicode_white_space(platform::text::next_scalar(text, next))) break;
     begin = next;
   }
   std::size_t end = text.size();
@@ -39,7 +34,7 @@ inline std::string_view trim_white_space(std::string_view text) {
     std::size_t lead = end - 1;
     while (lead > begin && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
     std::size_t at = lead;
-    if (!is_white_space(platform::text::next_scalar(text, at))) break;
+    if (!is_unicode_white_space(platform::text::next_scalar(text, at))) break;
     end = lead;
   }
   return text.substr(begin, end - begin);

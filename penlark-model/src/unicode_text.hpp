@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/utf8.hpp"
+
 namespace penlark::model::detail {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -53,12 +55,7 @@ constexpr char32_t decode_scalar(std::string_view text, std::size_t& pos) {
   return value;
 }
 
-// The Unicode White_Space property.
-constexpr bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
+using platform::text::is_unicode_white_space;
 
 // `text` without White_Space at either end.
 constexpr std::string_view trim_white_space(std::string_view text) {
@@ -66,7 +63,7 @@ constexpr std::string_view trim_white_space(std::string_view text) {
   std::size_t end = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t at = pos;
-    if (!is_white_space(decode_scalar(text, pos))) {
+    if (!is_unicode_white_space(decode_scalar(text, pos))) {
       if (start == text.size()) start = at;
       end = pos;
     }

@@ -24,8 +24,8 @@ namespace penlark::model {
 namespace {
 
 using detail::decode_scalar;
-using detail::is_white_space;
 using detail::saturating_add;
+using platform::text::is_unicode_white_space;
 
 constexpr std::string_view kSymGlyphMapped = "sym-glyph-mapped";
 constexpr std::string_view kContentControlRunMember = "content-control-run-member";
@@ -56,7 +56,7 @@ bool is_alphanumeric(char32_t c) {
 class WordTally {
  public:
   void feed(char32_t c) {
-    if (is_white_space(c)) {
+    if (is_unicode_white_space(c)) {
       if (in_token_) close_token();
       return;
     }
@@ -157,7 +157,7 @@ bool opening_has_checkbox(std::string_view opening) {
     std::size_t end = 0;
     for (std::size_t pos = 0; pos < tag.size();) {
       const char32_t c = decode_scalar(tag, pos);
-      if (is_white_space(c) || c == '>' || c == '/') break;
+      if (is_unicode_white_space(c) || c == '>' || c == '/') break;
       end = pos;
     }
     std::string_view name = tag.substr(0, end);
@@ -277,7 +277,7 @@ std::uint64_t paragraph_words(const DocumentParagraph& paragraph, bool modeled_c
       const char32_t c = decode_scalar(text, pos);
       if (!glyphs.empty() && glyphs.take(c)) {
         tally.feed(U' ');
-      } else if (checkboxes > 0 && !is_white_space(c)) {
+      } else if (checkboxes > 0 && !is_unicode_white_space(c)) {
         tally.feed(U' ');
         --checkboxes;
       } else if (c == kSectionSign && section_sign_run) {

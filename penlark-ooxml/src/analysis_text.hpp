@@ -44,10 +44,7 @@ inline bool is_name(std::string_view name, const char (&literal)[N]) {
   return name.size() == N - 1 && std::memcmp(name.data(), literal, N - 1) == 0;
 }
 
-constexpr bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
+using platform::text::is_unicode_white_space;
 
 // Start of the scalar that ends at `end` (exclusive).
 inline std::size_t scalar_start_before(std::string_view text, std::size_t end) {
@@ -61,13 +58,13 @@ inline std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     Scalar s = scalar_at(text, begin);
-    if (!is_white_space(s.value)) break;
+    if (!is_unicode_white_space(s.value)) break;
     begin += s.length;
   }
   std::size_t end = text.size();
   while (end > begin) {
     std::size_t start = scalar_start_before(text, end);
-    if (!is_white_space(scalar_at(text, start).value)) break;
+    if (!is_unicode_white_space(scalar_at(text, start).value)) break;
     end = start;
   }
   return text.substr(begin, end - begin);
@@ -80,7 +77,7 @@ inline std::vector<std::string_view> split_white_space(std::string_view text) {
   std::size_t piece = std::string_view::npos;
   while (pos < text.size()) {
     Scalar s = scalar_at(text, pos);
-    if (is_white_space(s.value)) {
+    if (is_unicode_white_space(s.value)) {
       if (piece != std::string_view::npos) pieces.push_back(text.substr(piece, pos - piece));
       piece = std::string_view::npos;
     } else if (piece == std::string_view::npos) {

@@ -18,11 +18,7 @@ using model::DocumentBlock;
 using model::DocumentParagraph;
 using model::DocumentTable;
 using model::DocumentUnsupportedBlock;
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
+using platform::text::is_unicode_white_space;
 
 // The tokens of a marker detail, split at Unicode white space.
 std::vector<std::string_view> split_at_white_space(std::string_view text) {
@@ -31,7 +27,7 @@ std::vector<std::string_view> split_at_white_space(std::string_view text) {
   while (pos < text.size()) {
     const std::size_t before = pos;
     const char32_t c = platform::text::next_scalar(text, pos);
-    if (!is_white_space(c)) continue;
+    if (!is_unicode_white_space(c)) continue;
     if (before > start) tokens.push_back(text.substr(start, before - start));
     start = pos;
   }

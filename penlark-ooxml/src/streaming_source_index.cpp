@@ -9,10 +9,12 @@
 #include <limits>
 
 #include "platform/ascii.hpp"
+#include "platform/utf8.hpp"
 
 namespace penlark::ooxml {
 namespace {
 
+using platform::text::is_unicode_white_space;
 using platform::xml::XmlStreamAttribute;
 using platform::xml::XmlStreamEvent;
 using platform::xml::XmlStreamVisitor;
@@ -22,11 +24,6 @@ constexpr std::string_view kMainNamespace = "http://schemas.openxmlformats.org/w
 
 // ---------------------------------------------------------------------------
 // Field text collector.
-
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
 
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 

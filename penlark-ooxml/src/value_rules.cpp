@@ -18,6 +18,7 @@ namespace {
 
 using platform::text::ascii_upper;
 using platform::text::equals_ascii_case_insensitive;
+using platform::text::is_unicode_white_space;
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_hex_digit(char c) { return platform::text::is_ascii_hex_digit(c); }
@@ -27,11 +28,6 @@ std::uint8_t hex_value(char c) { return static_cast<std::uint8_t>(platform::text
 std::string_view drop_leading_hashes(std::string_view text) {
   while (!text.empty() && text.front() == '#') text.remove_prefix(1);
   return text;
-}
-
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // A decimal floating-point number of the whole text (an optional sign,
