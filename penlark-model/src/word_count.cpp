@@ -517,7 +517,7 @@ std::int64_t compute_field_word_count_adjustment(std::span<const DocumentBlock> 
       if (at == std::string::npos) {
         ++misses;
       } else {
-        shown.replace(at, field->result_text.size(), "X");
+        shown.replace(at, field->result_text.size(), 1, 'X');
       }
     }
     const std::int64_t after = saturate_signed(saturating_add(count_words_word_compatible(shown), misses));

@@ -50,7 +50,7 @@ StyleFamilyMap<Value> resolve_along_based_on(const StyleFamilyMap<Value>& own,
   }
 
   enum class Mark : unsigned char { Unvisited, OnPath, Done };
-  std::vector<Mark> mark(ids.size(), Mark::Unvisited);
+  std::vector<Mark> mark(ids.size());  // value-initialised: all Unvisited
   std::vector<std::size_t> path_position(ids.size(), kNone);
   std::vector<Value> resolved(ids.size());
 

@@ -36,7 +36,9 @@ TEST(TableStyleConditions, ReadsCnfStyleFlags) {
     const auto doc = parse_body("<w:tcPr><w:cnfStyle " + std::string(c.attributes) + "/></w:tcPr>");
     const auto flags = read_table_conditional_formatting(doc, nth_element(doc, "tcPr"));
     ASSERT_EQ(flags.has_value(), c.formatted.has_value());
-    if (flags) EXPECT_EQ(format_table_conditional_formatting(*flags), *c.formatted);
+    if (flags) {
+      EXPECT_EQ(format_table_conditional_formatting(*flags), *c.formatted);
+    }
   }
   const auto doc = parse_body("<w:trPr/>");
   EXPECT_FALSE(read_table_conditional_formatting(doc, nth_element(doc, "trPr")));
