@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8.hpp"
+
 namespace penlark::cli {
 namespace {
 
@@ -22,39 +24,40 @@ TEST(RequireCharOffset, PassesAPresentOffsetAndNamesAMissingOne) {
   EXPECT_EQ(error.bytes(), "missing required --offset <char-offset> for this mutation\n");
 }
 
-TEST(NamedSpecialCharacter, MatchesExactNamesOnly) {
+TEST(NamedSpecialCharacter, EachNameGivesItsCharacterAndAliasesAgree) {
   struct Case {
-    std::string_view name;
-    std::optional<std::string> text;
+    char32_t scalar;
+    std::vector<std::string_view> names;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"nbsp", "\u00A0"},
-           {"nonbreaking-space", "\u00A0"},
-           {"euro", "\u20AC"},
-           {"emoji", "\U0001F642"},
-           {"emoji-smile", "\U0001F642"},
-           {"degree", "\u00B0"},
-           {"bullet", "\u2022"},
-           {"section", "\u00A7"},
-           {"em-dash", "\u2014"},
-           {"en-dash", "\u2013"},
-           {"ellipsis", "\u2026"},
-           {"nbhyphen", "\u2011"},
-           {"nonbreaking-hyphen", "\u2011"},
-           {"non-breaking-hyphen", "\u2011"},
-           {"copyright", "\u00A9"},
-           {"trademark", "\u2122"},
-           {"registered", "\u00AE"},
-           {"soft-hyphen", "\u00AD"},
-           {"optional-hyphen", "\u00AD"},
-           {"Euro", std::nullopt},
-           {" euro", std::nullopt},
-           {"euro ", std::nullopt},
-           {"", std::nullopt},
-           {"em_dash", std::nullopt},
+           {0x00A0, {"nbsp", "nonbreaking-space"}},
+           {0x2011, {"nbhyphen", "nonbreaking-hyphen", "non-breaking-hyphen"}},
+           {0x00AD, {"soft-hyphen", "optional-hyphen"}},
+           {0x1F642, {"emoji", "emoji-smile"}},
+           {0x20AC, {"euro"}},
+           {0x00B0, {"degree"}},
+           {0x2022, {"bullet"}},
+           {0x00A7, {"section"}},
+           {0x2014, {"em-dash"}},
+           {0x2013, {"en-dash"}},
+           {0x2026, {"ellipsis"}},
+           {0x00A9, {"copyright"}},
+           {0x2122, {"trademark"}},
+           {0x00AE, {"registered"}},
        }) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(named_special_character(c.name), c.text);
+    std::string expected;
+    platform::text::append_utf8(expected, c.scalar);
+    for (const std::string_view name : c.names) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(named_special_character(name), expected);
+    }
+  }
+}
+
+TEST(NamedSpecialCharacter, MatchesExactNamesOnly) {
+  for (const std::string_view name : {"Euro", " euro", "euro ", "", "em_dash", "em", "emoji-", "NBSP"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(named_special_character(name), std::nullopt);
   }
 }
 
