@@ -19,6 +19,7 @@
 #include "penlark-model/marker_details.hpp"
 #include "platform/ascii.hpp"
 #include "unicode_text.hpp"
+#include "unsigned_decimal.hpp"
 
 namespace penlark::model {
 namespace {
@@ -131,20 +132,6 @@ class WordTally {
   bool in_word_ = false;
   int dash_run_ = 0;  // hyphens just read, capped at 2
 };
-
-// An unsigned decimal: an optional "+", at least one digit, within 64 bits.
-std::optional<std::uint64_t> parse_decimal(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
 
 // Whether the opening markup of a content control holds an element whose
 // local name is "checkbox".
@@ -385,7 +372,7 @@ std::optional<std::size_t> take_index(std::string_view& text) {
   if (close == std::string_view::npos) return std::nullopt;
   const std::string_view digits = text.substr(1, close - 1);
   if (digits.empty() || digits.front() == '+' || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
-  const auto value = parse_decimal(digits);
+  const auto value = detail::parse_unsigned_decimal(digits);
   if (!value || *value > std::numeric_limits<std::size_t>::max()) return std::nullopt;
   text.remove_prefix(close + 1);
   return static_cast<std::size_t>(*value);

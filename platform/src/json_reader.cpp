@@ -8,6 +8,7 @@
 
 #include "platform/ascii.hpp"
 #include "platform/json.hpp"
+#include "platform/utf8.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -87,24 +88,6 @@ inline std::size_t utf8_sequence(const unsigned char* p, std::size_t n) {
 }
 
 inline int hex_value(unsigned char c) { return text::hex_digit_value(static_cast<char>(c)); }
-
-void append_code_point(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // Receives a value walk and keeps nothing.
 struct NullSink {
@@ -409,7 +392,7 @@ std::expected<void, Error> TextReader::parse_string(std::string& out) {
         const std::uint32_t u1 = *first_unit;
         if (u1 >= 0xDC00 && u1 <= 0xDFFF) return std::unexpected(error(kLoneSurrogate));
         if (u1 < 0xD800 || u1 > 0xDBFF) {
-          append_code_point(out, u1);
+          text::append_utf8(out, static_cast<char32_t>(u1));
           break;
         }
         // A leading surrogate needs a \u escape of a trailing one next.
@@ -429,7 +412,7 @@ std::expected<void, Error> TextReader::parse_string(std::string& out) {
         if (!second_unit) return std::unexpected(std::move(second_unit.error()));
         const std::uint32_t u2 = *second_unit;
         if (u2 < 0xDC00 || u2 > 0xDFFF) return std::unexpected(error(kLoneSurrogate));
-        append_code_point(out, 0x10000 + ((u1 - 0xD800) << 10) + (u2 - 0xDC00));
+        text::append_utf8(out, static_cast<char32_t>(0x10000 + ((u1 - 0xD800) << 10) + (u2 - 0xDC00)));
         break;
       }
       default:
