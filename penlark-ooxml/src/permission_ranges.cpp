@@ -191,4 +191,13 @@ std::vector<PermissionMarkerEvent> finish_permission_tracking(PermissionRangeTra
   return std::move(tracker).take_events();
 }
 
+std::expected<std::vector<PermissionMarkerEvent>, PermissionScanError> scan_part_permission_markers(
+    std::string_view text, std::string_view part_name, std::string_view main_part_name) {
+  PermissionRangeTracker tracker{std::string(part_name), std::string(main_part_name)};
+  auto scanned = xml::stream_xml_events(text, xml::XmlLimits{},
+                                        [&](const xml::XmlStreamEvent& e) { return tracker.apply(e); });
+  if (!scanned) return std::unexpected(PermissionScanError{std::string(part_name), std::move(scanned.error())});
+  return std::move(tracker).take_events();
+}
+
 }  // namespace penlark::ooxml

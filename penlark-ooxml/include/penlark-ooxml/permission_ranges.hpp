@@ -81,4 +81,18 @@ std::expected<void, std::string> track_permission_range_event(PermissionRangeTra
                                                               const platform::xml::XmlStreamEvent& event);
 std::vector<PermissionMarkerEvent> finish_permission_tracking(PermissionRangeTracker&& tracker);
 
+// A failed scan: the part and the tokenizer's or the tracker's message.
+struct PermissionScanError {
+  std::string part_name;
+  std::string message;
+
+  bool operator==(const PermissionScanError&) const = default;
+};
+
+// The markers of one story part, streamed under the default XML limits;
+// `main_part_name` decides between body block addressing (the part is the
+// main part) and paragraph counting.
+std::expected<std::vector<PermissionMarkerEvent>, PermissionScanError> scan_part_permission_markers(
+    std::string_view text, std::string_view part_name, std::string_view main_part_name);
+
 }  // namespace penlark::ooxml
