@@ -1,5 +1,6 @@
 #pragma once
-// Package part lists and parsed trees for the style reader tests.
+// Package part lists, main document relationships and parsed trees for the
+// style reader tests.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "penlark-ooxml/package_error.hpp"
+#include "penlark-ooxml/relationships.hpp"
 #include "platform/xml_tree.hpp"
 
 namespace penlark::ooxml::styles_fixture {
@@ -25,6 +27,19 @@ inline std::vector<PackagePartEntry> parts(std::initializer_list<std::pair<std::
     out.push_back({std::string(name), std::vector<std::uint8_t>(text.begin(), text.end())});
   }
   return out;
+}
+
+// A relationship of the main document to a part that is present.
+inline PackageRelationship document_relationship(std::string type, std::string target) {
+  PackageRelationship relationship;
+  relationship.relationship_part_name = "word/_rels/document.xml.rels";
+  relationship.owner_part_name = "word/document.xml";
+  relationship.relationship_id = "rId1";
+  relationship.relationship_type = std::move(type);
+  relationship.target = target;
+  relationship.resolved_target = std::move(target);
+  relationship.target_status = RelationshipTargetStatus::InternalPresent;
+  return relationship;
 }
 
 // A styles part body wrapped in <w:styles> with the w namespace.

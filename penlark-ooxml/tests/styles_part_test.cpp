@@ -18,19 +18,9 @@ namespace {
 
 using model::fixtures::run_on_small_stack;
 using std::nullopt;
+using styles_fixture::document_relationship;
 using styles_fixture::parse;
 using styles_fixture::styles_xml;
-
-PackageRelationship document_relationship(std::string type, std::string target) {
-  PackageRelationship relationship;
-  relationship.relationship_part_name = "word/_rels/document.xml.rels";
-  relationship.owner_part_name = "word/document.xml";
-  relationship.relationship_id = "rId1";
-  relationship.relationship_type = std::move(type);
-  relationship.target = target;
-  relationship.resolved_target = std::move(target);
-  return relationship;
-}
 
 std::vector<PackagePartEntry> part_list(std::initializer_list<std::pair<std::string_view, std::string_view>> list) {
   return styles_fixture::parts(list);

@@ -13,6 +13,7 @@
 namespace penlark::ooxml {
 namespace {
 
+using styles_fixture::document_relationship;
 using styles_fixture::parts;
 
 std::string theme_xml(std::string_view slots) {
@@ -24,18 +25,6 @@ std::string theme_xml(std::string_view slots) {
 std::string settings_xml(std::string_view body) {
   return R"(<w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)" +
          std::string(body) + "</w:settings>";
-}
-
-PackageRelationship document_relationship(std::string type, std::string target) {
-  PackageRelationship relationship;
-  relationship.relationship_part_name = "word/_rels/document.xml.rels";
-  relationship.owner_part_name = "word/document.xml";
-  relationship.relationship_id = "rId1";
-  relationship.relationship_type = std::move(type);
-  relationship.target = target;
-  relationship.resolved_target = std::move(target);
-  relationship.target_status = RelationshipTargetStatus::InternalPresent;
-  return relationship;
 }
 
 constexpr std::string_view kBaseSlots =
