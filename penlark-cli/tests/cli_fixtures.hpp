@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "penlark-cli/dispatcher.hpp"
+#include "penlark-cli/usage.hpp"
 #include "penlark-cli/writer.hpp"
 #include "platform/utf8.hpp"
 #include "platform/zip.hpp"
@@ -82,6 +83,13 @@ struct Outcome {
   std::string output;
   std::string error;
 };
+
+// The usage text, as the commands write it after a usage fault.
+inline std::string usage_text() {
+  BufferWriter writer;
+  write_cli_usage_text(writer);
+  return writer.take();
+}
 
 // Runs the dispatcher with "penlark-cli" and `arguments`.
 inline Outcome run_cli(std::vector<std::string> arguments) {

@@ -17,14 +17,9 @@ namespace penlark::cli {
 namespace {
 
 using fixture::run_cli;
+using fixture::usage_text;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-std::string usage_text() {
-  BufferWriter writer;
-  write_cli_usage_text(writer);
-  return writer.take();
-}
 
 // ---------------------------------------------------------------- usage text
 

@@ -29,14 +29,9 @@ namespace penlark::cli {
 namespace {
 
 using fixture::TempDir;
+using fixture::usage_text;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-std::string usage_text() {
-  BufferWriter writer;
-  write_cli_usage_text(writer);
-  return writer.take();
-}
 
 // Runs model-docx with a builder that hands back `document` and counts its
 // calls; the package is still read from the path given.
