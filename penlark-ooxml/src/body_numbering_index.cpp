@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "penlark-ooxml/package_part_text.hpp"
 #include "penlark-ooxml/styles_definitions.hpp"
 #include "penlark-ooxml/styles_part.hpp"
 
@@ -38,13 +39,9 @@ std::expected<std::optional<std::vector<BlockNumberingEntry>>, DocumentModelErro
 
 std::expected<BodyNumberingIndex, DocumentModelError> read_body_numbering_index(const DocxPackage& package) {
   const std::string main_part = main_document_part_name(package);
-  const auto text = read_package_part_text(package, main_part);
-  if (!text) {
-    if (main_part == "word/document.xml") return std::unexpected(DocumentModelError::missing_document_xml());
-    return std::unexpected(DocumentModelError::parse(main_part, "part is missing from package"));
-  }
-  if (!*text) return std::unexpected(DocumentModelError::decode(main_part, text->error()));
-  const std::string_view main_text = **text;
+  const auto text = require_package_part_text(package, main_part);
+  if (!text) return std::unexpected(text.error());
+  const std::string_view main_text = *text;
 
   auto index = package_body_index(package);
   if (!index) return std::unexpected(std::move(index.error()));
