@@ -15,6 +15,7 @@
 #include "penlark-model/document_statistics.hpp"
 #include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/bookmark_names.hpp"
+#include "penlark-ooxml/document_protection.hpp"
 #include "penlark-ooxml/numbering_definitions.hpp"
 #include "penlark-ooxml/numbering_index.hpp"
 #include "penlark-ooxml/styles_definitions.hpp"
@@ -59,6 +60,7 @@ struct BodySource {
   const StreamingBodyIndex* package_index = nullptr;
   std::vector<model::DocumentSection> sections;
   std::optional<std::string> background_color;
+  std::optional<model::DocumentProtection> protection;  // read in `Full` only
 
   std::span<const BodyIndexBlock> blocks() const {
     if (package_index != nullptr) return package_index->blocks;
@@ -67,6 +69,31 @@ struct BodySource {
   }
 };
 
+// What a protection state that cannot be established stands for: read-only
+// and enforced, so nothing is edited on a guess.
+model::DocumentProtection unreadable_protection() {
+  return model::DocumentProtection{
+      .edit = "readOnly",
+      .enforcement = true,
+      .formatting = false,
+      .password_metadata = {},
+      .permission_ranges = {},
+      .permission_ranges_balanced = false,
+      .signature_parts_present = false,
+      .signature_state = "not-signed",
+  };
+}
+
+// The package's protection, given the main part's markers from the source
+// pass; absent when neither the settings nor any story part declare any.
+std::optional<model::DocumentProtection> read_model_protection(const DocxPackage& package,
+                                                               std::span<const PermissionMarkerEvent> main_markers) {
+  auto truth = read_document_protection_state(package, main_markers);
+  if (!truth) return unreadable_protection();
+  if (!truth->settings_protection_present && truth->protection.permission_ranges.empty()) return std::nullopt;
+  return std::move(truth->protection);
+}
+
 std::expected<BodySource, DocumentModelError> read_full_body_source(const DocxPackage& package,
                                                                     const PartReadContext& part,
                                                                     std::string_view main_text,
@@ -74,12 +101,14 @@ std::expected<BodySource, DocumentModelError> read_full_body_source(const DocxPa
                                                                     ModelBuildContext& context) {
   auto pass = build_body_source_index(part, main_text, main_part, context);
   if (!pass) return std::unexpected(std::move(pass.error()));
+  std::optional<model::DocumentProtection> protection = read_model_protection(package, pass->scan.permission_markers);
   // The scan's facts of the main part serve the package analysis later.
   package.store_main_document_facts(std::move(pass->scan.facts));
   BodySource source;
   source.own_blocks = std::move(pass->blocks);
   source.sections = std::move(pass->sections);
   source.background_color = std::move(pass->background_color);
+  source.protection = std::move(protection);
   return source;
 }
 
@@ -362,6 +391,7 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
       .numbering_definitions = std::move(numbering_definitions),
       .support_markers = std::move(markers),
   });
+  document.document_protection = std::move(body->protection);
   document.document_design.page_background_color_rgb = body->background_color;
   document.document_default_language = read_styles_default_language(styles ? &*styles : nullptr);
   document.document_language = model::derive_document_language(document);

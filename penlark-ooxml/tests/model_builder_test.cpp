@@ -219,6 +219,68 @@ TEST(ModelBuilder, MarksEvenAndOddHeadersFromTheSettingsPart) {
   }
 }
 
+TEST(ModelBuilder, CarriesTheProtectionOfAFullRead) {
+  const std::string w = "xmlns:w=\"" + std::string(kMainNamespace) + "\"";
+  auto settings = [&](std::string_view content) {
+    return entry("word/settings.xml", "<w:settings " + w + ">" + std::string(content) + "</w:settings>");
+  };
+  const std::string ranged_body = "<w:p><w:permStart w:id=\"4\" w:edGrp=\"everyone\"/><w:r><w:t>x</w:t></w:r>"
+                                  "<w:permEnd w:id=\"4\"/></w:p>" +
+                                  table("<w:p><w:permStart w:id=\"5\"/></w:p><w:p><w:permEnd w:id=\"5\"/></w:p>");
+
+  // Settings and ranges.
+  auto ranged = package_of(document_xml(ranged_body),
+                           {settings("<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" "
+                                     "w:hashValue=\"hv\" w:saltValue=\"sv\"/>")});
+  ASSERT_TRUE(ranged);
+  const model::CanonicalDocument document = build(*ranged);
+  ASSERT_TRUE(document.document_protection);
+  const model::DocumentProtection& protection = *document.document_protection;
+  EXPECT_EQ(protection.edit, "readOnly");
+  EXPECT_TRUE(protection.enforcement);
+  EXPECT_EQ(protection.password_metadata.hash_value, "hv");
+  EXPECT_TRUE(protection.permission_ranges_balanced);
+  EXPECT_EQ(protection.signature_state, "not-signed");
+  ASSERT_EQ(protection.permission_ranges.size(), 2u);
+  EXPECT_EQ(protection.permission_ranges[0].editor_group, "everyone");
+  EXPECT_EQ(protection.permission_ranges[0].start_location, "body.block[0]");
+  EXPECT_EQ(protection.permission_ranges[1].start_location, "body.block[1].row[0].cell[0].block[0]");
+  EXPECT_EQ(protection.permission_ranges[1].end_location, "body.block[1].row[0].cell[0].block[1]");
+
+  // Ranges alone are kept too; a window read never reads protection.
+  auto ranges_only = package_of(document_xml(ranged_body));
+  ASSERT_TRUE(ranges_only);
+  const model::CanonicalDocument unprotected_settings = build(*ranges_only);
+  ASSERT_TRUE(unprotected_settings.document_protection);
+  EXPECT_FALSE(unprotected_settings.document_protection->edit);
+  EXPECT_EQ(unprotected_settings.document_protection->permission_ranges.size(), 2u);
+  EXPECT_FALSE(build(*ranges_only, {CanonicalReadMode::Window, 0, 1}).document_protection);
+
+  // Settings without protection and a body without ranges: nothing.
+  auto plain = package_of(document_xml(paragraph("x")), {settings("<w:zoom w:percent=\"100\"/>")});
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(build(*plain).document_protection);
+
+  // A state that cannot be read is taken as read-only and enforced.
+  const model::DocumentProtection read_only{.edit = "readOnly",
+                                            .enforcement = true,
+                                            .formatting = false,
+                                            .permission_ranges_balanced = false,
+                                            .signature_parts_present = false,
+                                            .signature_state = "not-signed"};
+  for (const auto& [name, body, settings_content] : std::initializer_list<std::tuple<std::string_view, std::string, std::string>>{
+           {"an unsupported edit value", paragraph("x"), "<w:documentProtection w:edit=\"ReadOnly\"/>"},
+           {"an unbalanced range", "<w:p><w:permStart w:id=\"1\"/></w:p>", ""},
+       }) {
+    SCOPED_TRACE(name);
+    auto package = package_of(document_xml(body), {settings(settings_content)});
+    ASSERT_TRUE(package);
+    const model::CanonicalDocument unreadable = build(*package);
+    ASSERT_TRUE(unreadable.document_protection);
+    EXPECT_EQ(*unreadable.document_protection, read_only);
+  }
+}
+
 TEST(ModelBuilder, KeepsStoriesVisibleAndLinksHeadersImplicitly) {
   const std::string rels =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
