@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "penlark-ooxml/body_window.hpp"
+#include "platform/ascii.hpp"
 #include "raw_tag_scanner.hpp"
 
 namespace penlark::ooxml {
@@ -113,10 +114,7 @@ std::optional<std::string> read_background_color(const event::StartElement& star
   const auto scalars =
       std::ranges::count_if(value, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
   if (scalars != 6) return std::nullopt;
-  std::string upper(value);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
+  return platform::text::ascii_uppercase_copy(value);
 }
 
 class StreamingIndexPass final : public xml::XmlStreamVisitor {

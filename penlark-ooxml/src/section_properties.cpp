@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "penlark-ooxml/section_reader.hpp"
+#include "platform/ascii.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -46,10 +47,7 @@ std::optional<model::DocumentPageBorder> read_page_border(const XmlDocument& doc
   model::DocumentPageBorder border;
   border.style = std::string(get_attr_by_local_name(doc, side, "val").value_or("single"));
   if (border.style == "none" || border.style == "nil") return std::nullopt;
-  border.color_rgb = std::string(get_attr_by_local_name(doc, side, "color").value_or("auto"));
-  for (char& c : border.color_rgb) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  border.color_rgb = platform::text::ascii_uppercase_copy(get_attr_by_local_name(doc, side, "color").value_or("auto"));
   border.size_eighth_points = parse_attr_u32(doc, side, "sz").value_or(4);
   border.space_points = parse_attr_u32(doc, side, "space").value_or(0);
   const auto shadow = get_attr_by_local_name(doc, side, "shadow");

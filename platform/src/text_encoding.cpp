@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
 #include "whatwg_tables.hpp"
 
@@ -520,8 +521,7 @@ std::optional<Encoding> find_encoding_by_label(std::string_view label) {
   if (label.empty() || label.size() > whatwg::kLongestLabel) return std::nullopt;
 
   std::array<char, whatwg::kLongestLabel> folded;
-  std::transform(label.begin(), label.end(), folded.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(label.begin(), label.end(), folded.begin(), ascii_lower);
   std::string_view key(folded.data(), label.size());
 
   const auto* begin = std::begin(whatwg::kLabels);
