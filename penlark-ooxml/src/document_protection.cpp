@@ -88,13 +88,15 @@ std::expected<std::optional<std::uint32_t>, Error> read_unsigned_protection_attr
     std::optional<std::string_view> value, std::string_view local, std::string_view part_name) {
   if (!value || trim_white_space(*value).empty()) return std::nullopt;
   if (auto number = parse_unsigned_protection_attribute(*value)) return *number;
-  return std::unexpected(make_invalid_attribute_error(part_name, fmt::format("w:{} is not an unsigned integer", local)));
+  return std::unexpected(
+      make_invalid_attribute_error(part_name, fmt::format("w:{} is not an unsigned integer", local)));
 }
 
 std::expected<std::string_view, Error> read_required_permission_id(const PermissionMarkerEvent& marker,
                                                                    std::string_view part_name) {
   const std::optional<std::string_view> id = marker_attribute_by_local_name(marker, "id");
-  if (!id || trim_white_space(*id).empty()) return std::unexpected(make_invalid_attribute_error(part_name, "missing w:id"));
+  if (!id || trim_white_space(*id).empty())
+    return std::unexpected(make_invalid_attribute_error(part_name, "missing w:id"));
   return *id;
 }
 
@@ -234,8 +236,8 @@ std::expected<void, Error> pair_part_markers(std::string_view part, std::span<co
       if (active.contains(*id))
         return std::unexpected(
             Error::unbalanced_permission_range(std::string(part), "duplicate active w:permStart id " + quote(*id)));
-      auto first = read_unsigned_protection_attribute(marker_attribute_by_local_name(marker, "colFirst"), "colFirst",
-                                                      part);
+      auto first =
+          read_unsigned_protection_attribute(marker_attribute_by_local_name(marker, "colFirst"), "colFirst", part);
       if (!first) return std::unexpected(std::move(first.error()));
       auto last =
           read_unsigned_protection_attribute(marker_attribute_by_local_name(marker, "colLast"), "colLast", part);
@@ -245,12 +247,13 @@ std::expected<void, Error> pair_part_markers(std::string_view part, std::span<co
             part, fmt::format("permission range {} must pair colFirst and colLast", quote(*id))));
       std::optional<std::string_view> user = marker_main_namespace_attribute(marker, "ed");
       if (!user) user = marker_main_namespace_attribute(marker, "user");
-      active.emplace(std::string(*id), ActiveStart{.editor_group = owned(marker_attribute_by_local_name(marker, "edGrp")),
-                                                   .user = owned(user),
-                                                   .column_first = *first,
-                                                   .column_last = *last,
-                                                   .ordinal = ++ordinal,
-                                                   .location = marker.location});
+      active.emplace(std::string(*id),
+                     ActiveStart{.editor_group = owned(marker_attribute_by_local_name(marker, "edGrp")),
+                                 .user = owned(user),
+                                 .column_first = *first,
+                                 .column_last = *last,
+                                 .ordinal = ++ordinal,
+                                 .location = marker.location});
       ++truth.permission_range_start_count;
       continue;
     }
@@ -337,7 +340,8 @@ ProtectionTruthError ProtectionTruthError::unbalanced_permission_range(std::stri
 
 std::string ProtectionTruthError::message() const {
   switch (kind) {
-    case ProtectionTruthErrorKind::InvalidUtf8: return fmt::format("{} is not valid UTF-8 protection truth", part_name);
+    case ProtectionTruthErrorKind::InvalidUtf8:
+      return fmt::format("{} is not valid UTF-8 protection truth", part_name);
     case ProtectionTruthErrorKind::MalformedXml:
       return fmt::format("malformed {} protection truth: {}", part_name, detail);
     case ProtectionTruthErrorKind::InvalidAttribute:

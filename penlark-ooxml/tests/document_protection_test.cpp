@@ -17,7 +17,8 @@ using model::DocumentPermissionRange;
 using Kind = ProtectionTruthErrorKind;
 
 constexpr std::string_view kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr std::string_view kSettingsType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+constexpr std::string_view kSettingsType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 
 PackagePartEntry entry(std::string name, std::string_view text) {
   return {std::move(name), std::vector<std::uint8_t>(text.begin(), text.end()), PartCompression::Deflate};
@@ -28,13 +29,13 @@ std::string document(std::string_view body) {
 }
 
 std::string story(std::string_view root, std::string_view content) {
-  return "<w:" + std::string(root) + " xmlns:w=\"" + std::string(kW) + "\">" + std::string(content) + "</w:" +
-         std::string(root) + ">";
+  return "<w:" + std::string(root) + " xmlns:w=\"" + std::string(kW) + "\">" + std::string(content) +
+         "</w:" + std::string(root) + ">";
 }
 
 std::string settings(std::string_view protection_attributes) {
-  return story("settings", "<w:zoom w:percent=\"100\"/><w:documentProtection " + std::string(protection_attributes) +
-                               "/>");
+  return story("settings",
+               "<w:zoom w:percent=\"100\"/><w:documentProtection " + std::string(protection_attributes) + "/>");
 }
 
 std::string start(std::string_view id, std::string_view extra = "") {
@@ -223,14 +224,22 @@ TEST(DocumentProtection, FindsTheSettingsPartAndItsFirstElement) {
     bool present;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"the relationship's target", {settings_relationship("word/_rels/document.xml.rels", "word/prefs.xml")},
-            "word/prefs.xml", true},
+           {"the relationship's target",
+            {settings_relationship("word/_rels/document.xml.rels", "word/prefs.xml")},
+            "word/prefs.xml",
+            true},
            {"a target elsewhere leaves the default unread",
-            {settings_relationship("word/_rels/document.xml.rels", "word/prefs.xml")}, "word/settings.xml", false},
+            {settings_relationship("word/_rels/document.xml.rels", "word/prefs.xml")},
+            "word/settings.xml",
+            false},
            {"a relationship of another part is ignored",
-            {settings_relationship("word/_rels/other.xml.rels", "word/prefs.xml")}, "word/settings.xml", true},
+            {settings_relationship("word/_rels/other.xml.rels", "word/prefs.xml")},
+            "word/settings.xml",
+            true},
            {"no resolved target means the default",
-            {settings_relationship("word/_rels/document.xml.rels", std::nullopt)}, "word/settings.xml", true},
+            {settings_relationship("word/_rels/document.xml.rels", std::nullopt)},
+            "word/settings.xml",
+            true},
            {"names compare without case", {}, "WORD/Settings.XML", true},
        }) {
     SCOPED_TRACE(c.name);
@@ -241,19 +250,18 @@ TEST(DocumentProtection, FindsTheSettingsPartAndItsFirstElement) {
   }
 
   // Only the first element counts, wherever it sits.
-  auto package = package_of(
-      {entry("word/document.xml", document(para())),
-       entry("word/settings.xml",
-             story("settings", "<w:x><w:documentProtection w:edit=\"comments\"/></w:x>"
-                               "<w:documentProtection w:edit=\"Bogus\"/>"))});
+  auto package = package_of({entry("word/document.xml", document(para())),
+                             entry("word/settings.xml", story("settings",
+                                                              "<w:x><w:documentProtection w:edit=\"comments\"/></w:x>"
+                                                              "<w:documentProtection w:edit=\"Bogus\"/>"))});
   EXPECT_EQ(read_ok(*package).protection.edit, "comments");
 }
 
 TEST(DocumentProtection, PairsRangesOfTheMainPart) {
   const std::string body =
-      para(start("1", "w:edGrp=\"everyone\"") + "<w:r><w:t>a</w:t></w:r>") +
-      "<w:tbl><w:tr><w:tc>" + para(start("2", "w:ed=\"ann@example.com\" w:colFirst=\"0\" w:colLast=\"+2\"")) +
-      "</w:tc></w:tr></w:tbl>" + para(end("2") + end("1")) +
+      para(start("1", "w:edGrp=\"everyone\"") + "<w:r><w:t>a</w:t></w:r>") + "<w:tbl><w:tr><w:tc>" +
+      para(start("2", "w:ed=\"ann@example.com\" w:colFirst=\"0\" w:colLast=\"+2\"")) + "</w:tc></w:tr></w:tbl>" +
+      para(end("2") + end("1")) +
       para(start("3", "user=\"nobody\" xmlns:u=\"urn:u\" u:ed=\"other\" w:user=\"bob\"") + end("3"));
   auto package = package_of({entry("word/document.xml", document(body))});
   const ProtectionTruth truth = read_ok(*package);
@@ -293,8 +301,8 @@ TEST(DocumentProtection, OrdersRangesByPartAndKeepsPartsApart) {
   auto package = package_of({
       entry("word/document.xml", document(para(start("7") + end("7")) + para(start("7") + end("7")))),
       entry("word/header1.xml", story("hdr", para() + para(start("7")) + para(end("7")))),
-      entry("word/comments.xml", story("comments", "<w:comment w:id=\"0\">" + para(start("c") + end("c")) +
-                                                       "</w:comment>")),
+      entry("word/comments.xml",
+            story("comments", "<w:comment w:id=\"0\">" + para(start("c") + end("c")) + "</w:comment>")),
       entry("word/headerless.txt", "permStart"),  // not a story part: never read
   });
   const ProtectionTruth truth = read_ok(*package);
@@ -341,8 +349,8 @@ TEST(DocumentProtection, RefusesUnbalancedOrUnusableMarkers) {
             "unbalanced permission range in word/document.xml: w:permEnd id \"1\" has no active start"},
            {"a story part that is not well formed", "word/footer2.xml", story("ftr", "<w:p>") + "<", Kind::MalformedXml,
             "malformed word/footer2.xml protection truth: "},
-           {"a story part that is not UTF-8", "word/footnotes.xml", "<w:footnotes>\xC3</w:footnotes>", Kind::InvalidUtf8,
-            "word/footnotes.xml is not valid UTF-8 protection truth"},
+           {"a story part that is not UTF-8", "word/footnotes.xml", "<w:footnotes>\xC3</w:footnotes>",
+            Kind::InvalidUtf8, "word/footnotes.xml is not valid UTF-8 protection truth"},
        }) {
     SCOPED_TRACE(c.name);
     std::vector<PackagePartEntry> parts{entry(c.part, c.text)};
@@ -437,8 +445,8 @@ TEST(PermissionScan, ReportsThePartAndTheTokenizerMessage) {
   EXPECT_EQ(scanned.error().part_name, "word/header3.xml");
   EXPECT_FALSE(scanned.error().message.empty());
 
-  auto header = scan_part_permission_markers(story("hdr", para() + para(start("1"))), "word/header3.xml",
-                                             "word/document.xml");
+  auto header =
+      scan_part_permission_markers(story("hdr", para() + para(start("1"))), "word/header3.xml", "word/document.xml");
   ASSERT_TRUE(header);
   ASSERT_EQ(header->size(), 1u);
   EXPECT_EQ((*header)[0].location, "word/header3.xml.block[1]");

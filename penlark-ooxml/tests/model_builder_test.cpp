@@ -268,12 +268,16 @@ TEST(ModelBuilder, CarriesTheProtectionOfAFullRead) {
                                             .permission_ranges_balanced = false,
                                             .signature_parts_present = false,
                                             .signature_state = "not-signed"};
-  for (const auto& [name, body, settings_content] : std::initializer_list<std::tuple<std::string_view, std::string, std::string>>{
+  struct Case {
+    std::string_view name;
+    std::string body, settings;
+  };
+  for (const Case& c : std::initializer_list<Case>{
            {"an unsupported edit value", paragraph("x"), "<w:documentProtection w:edit=\"ReadOnly\"/>"},
            {"an unbalanced range", "<w:p><w:permStart w:id=\"1\"/></w:p>", ""},
        }) {
-    SCOPED_TRACE(name);
-    auto package = package_of(document_xml(body), {settings(settings_content)});
+    SCOPED_TRACE(c.name);
+    auto package = package_of(document_xml(c.body), {settings(c.settings)});
     ASSERT_TRUE(package);
     const model::CanonicalDocument unreadable = build(*package);
     ASSERT_TRUE(unreadable.document_protection);
