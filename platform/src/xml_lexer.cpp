@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.hpp"
 #include "byte_scan.hpp"
 
 namespace platform::xml {
@@ -13,16 +14,6 @@ std::string syntax_error(std::string_view detail) { return fmt::format("syntax e
 std::string ill_formed(std::string_view detail) { return fmt::format("ill-formed document: {}", detail); }
 
 constexpr std::size_t npos = std::string_view::npos;
-
-bool starts_with_ascii_ci(std::string_view text, std::size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = text[at + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != word[i]) return false;
-  }
-  return true;
-}
 
 void set(LexEvent& event, LexKind kind, std::size_t start, std::size_t end, std::size_t content_start,
          std::size_t content_end) {
@@ -109,7 +100,7 @@ bool XmlLexer::lex_bang(LexEvent& event) {
     set(event, LexKind::CData, start, pos_, start + 9, close);
     return true;
   }
-  if (starts_with_ascii_ci(text_, start + 2, "DOCTYPE")) {
+  if (text::starts_with_ascii_case_insensitive(text_.substr(start + 2), "DOCTYPE")) {
     // Angle brackets of an internal subset nest inside the declaration.
     std::size_t depth = 1;
     std::size_t at = start + 9;
