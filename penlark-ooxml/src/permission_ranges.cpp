@@ -49,6 +49,13 @@ std::optional<std::string> PermissionRangeTracker::next_location(Frame& containe
   return location;
 }
 
+std::expected<void, std::string> PermissionRangeTracker::charge_location(std::size_t bytes) {
+  location_bytes_ += bytes;
+  if (location_bytes_ > kPermissionLocationBudget)
+    return std::unexpected(std::string("permission marker locations exceed the configured limit"));
+  return {};
+}
+
 std::expected<void, std::string> PermissionRangeTracker::start(const event::StartElement& element) {
   const std::string_view local = element.name.local;
   Frame frame;
@@ -121,7 +128,10 @@ std::expected<void, std::string> PermissionRangeTracker::start(const event::Star
     if (part_name_ != main_part_name_) frame.location = fmt::format("{}.block[{}]", part_name_, paragraph_count_);
     ++paragraph_count_;
     if (frame.location) {
-      for (std::size_t pending : pending_starts_) events_[pending].location = *frame.location;
+      for (std::size_t pending : pending_starts_) {
+        if (auto charged = charge_location(frame.location->size()); !charged) return charged;
+        events_[pending].location = *frame.location;
+      }
       pending_starts_.clear();
       last_block_location_ = frame.location;
     }
@@ -151,6 +161,7 @@ std::expected<void, std::string> PermissionRangeTracker::start(const event::Star
     } else {
       marker.location = part_name_ + ".permission";
     }
+    if (auto charged = charge_location(marker.location.size()); !charged) return charged;
     const std::size_t index = events_.size();
     events_.push_back(std::move(marker));
     if (is_start) {

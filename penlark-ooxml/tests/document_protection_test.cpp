@@ -378,6 +378,35 @@ TEST(DocumentProtection, DeepStoryNestingFailsWithoutRecursion) {
   EXPECT_EQ(truth.error().part_name, "word/header1.xml");
 }
 
+TEST(DocumentProtection, DeeplyLocatedMarkersShareOneBudget) {
+  // 300 nested tables give every marker in the innermost paragraph a
+  // location of about 7 KB; ten thousand copies of it pass the budget.
+  std::string open_tables, close_tables;
+  for (int i = 0; i < 300; ++i) {
+    open_tables += "<w:tbl><w:tr><w:tc>";
+    close_tables += "</w:tc></w:tr></w:tbl>";
+  }
+  struct Case {
+    int pairs;
+    bool refused;
+  };
+  for (const Case& c : {Case{500, false}, Case{5000, true}}) {
+    SCOPED_TRACE(c.pairs);
+    std::string markers;
+    for (int i = 0; i < c.pairs; ++i) markers += start("1") + end("1");
+    auto package = package_of({entry("word/document.xml", document(open_tables + para(markers) + close_tables))});
+    auto truth = read_document_protection_state_of_package(*package);
+    ASSERT_EQ(!truth, c.refused);
+    if (c.refused) {
+      EXPECT_EQ(truth.error().message(),
+                "malformed word/document.xml protection truth: permission marker locations exceed the configured "
+                "limit");
+    } else {
+      EXPECT_EQ(truth->protection.permission_ranges.size(), static_cast<std::size_t>(c.pairs));
+    }
+  }
+}
+
 TEST(DocumentProtection, GivenMainPartMarkersReplaceTheScan) {
   // The text is left unscanned, so its broken markup is never seen.
   auto package = package_of({entry("word/document.xml", document(para(end("9"))))});

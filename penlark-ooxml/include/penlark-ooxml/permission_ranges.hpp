@@ -7,7 +7,10 @@
 // ones count as one block. Memory grows with nesting depth and the number of
 // markers only. An end event with no open element fails with "permission
 // stack underflow"; an opaque control ending after its container fails with
-// "opaque permission SDT owner left the stack".
+// "opaque permission SDT owner left the stack". Every marker keeps its own
+// copy of a location that grows with the table nesting, so the copies share
+// one byte budget; a part past it fails with "permission marker locations
+// exceed the configured limit".
 
 #include <cstdint>
 #include <expected>
@@ -20,6 +23,9 @@
 #include "platform/xml_stream.hpp"
 
 namespace penlark::ooxml {
+
+// Bytes of marker location text one tracker may hold.
+inline constexpr std::uint64_t kPermissionLocationBudget = 67108864;
 
 struct PermissionMarkerAttribute {
   std::string local;
@@ -62,6 +68,7 @@ class PermissionRangeTracker {
   std::expected<void, std::string> start(const platform::xml::stream_event::StartElement& element);
   std::expected<void, std::string> end();
   std::optional<std::string> next_location(Frame& container, std::string_view segment);
+  std::expected<void, std::string> charge_location(std::size_t bytes);
 
   std::string part_name_;
   std::string main_part_name_;
@@ -70,6 +77,7 @@ class PermissionRangeTracker {
   std::vector<std::size_t> pending_starts_;
   std::optional<std::string> last_block_location_;
   std::uint64_t paragraph_count_ = 0;
+  std::uint64_t location_bytes_ = 0;  // held by `events_`
   std::vector<std::size_t> open_paragraphs_;  // indexes of "p" frames
   // The latest `permStart` event for each id, to pair a `permEnd` in O(1).
   std::unordered_map<std::string, std::size_t> latest_start_by_id_;
