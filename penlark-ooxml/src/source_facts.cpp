@@ -15,6 +15,7 @@
 #include <span>
 #include <variant>
 
+#include "penlark-ooxml/xml_readers.hpp"
 #include "analysis_text.hpp"
 
 namespace penlark::ooxml {
@@ -217,10 +218,6 @@ const xml::XmlStreamAttribute* any_attribute(std::span<const xml::XmlStreamAttri
 std::optional<std::string_view> value_of(const xml::XmlStreamAttribute* attribute) {
   return attribute ? std::optional(attribute->value) : std::nullopt;
 }
-std::optional<std::string> owned(std::optional<std::string_view> value) {
-  return value ? std::optional<std::string>(*value) : std::nullopt;
-}
-
 // Inserts without allocating when the text is already there.
 bool insert_text(TextSet& set, std::string_view text) {
   auto at = set.lower_bound(text);
@@ -395,7 +392,7 @@ struct SourceFactsCollector::State {
       apply_parent_context(parent, tag, local, attributes, frame);
       if (tag == Tag::num_restart && (parent.tag == Tag::footnote_pr || parent.tag == Tag::endnote_pr)) {
         if (parent.num_restart_count++ == 0)
-          parent.first_num_restart_value = owned(value_of(wordprocessing_attribute(attributes, "val")));
+          parent.first_num_restart_value = owned_text(value_of(wordprocessing_attribute(attributes, "val")));
       } else if (tag == Tag::pg_num_type && parent.tag == Tag::sect_pr) {
         ++parent.page_numbering_count;
       }
@@ -426,7 +423,7 @@ struct SourceFactsCollector::State {
       case ContextKind::numbering_instance: {
         NumberingInstanceFact& instance = facts.numbering_instances[context.index];
         if (tag == Tag::lvl_override) {
-          instance.level_overrides.push_back({owned(value_of(wordprocessing_attribute(attributes, "ilvl"))), {}});
+          instance.level_overrides.push_back({owned_text(value_of(wordprocessing_attribute(attributes, "ilvl"))), {}});
           child.context = {ContextKind::level_override, context.index, instance.level_overrides.size() - 1};
         } else if (tag == Tag::abstract_num_id && !instance.abstract_num_id.declared) {
           instance.abstract_num_id = DeclaredValue::of(value_of(wordprocessing_attribute(attributes, "val")));
@@ -444,9 +441,10 @@ struct SourceFactsCollector::State {
         NotePropertiesFact& properties = facts.note_properties[context.index];
         const bool kind_named = (tag == Tag::footnote && parent.tag == Tag::footnote_pr) ||
                                 (tag == Tag::endnote && parent.tag == Tag::endnote_pr);
-        if (kind_named || tag == Tag::num_fmt || tag == Tag::num_start)
-          properties.entries.emplace_back(std::string(local),
-                                          owned(value_of(wordprocessing_attribute(attributes, kind_named ? "id" : "val"))));
+        if (kind_named || tag == Tag::num_fmt || tag == Tag::num_start) {
+          const auto value = value_of(wordprocessing_attribute(attributes, kind_named ? "id" : "val"));
+          properties.entries.emplace_back(std::string(local), owned_text(value));
+        }
         return;
       }
     }
@@ -529,14 +527,15 @@ struct SourceFactsCollector::State {
         return;
       case Tag::header_reference:
       case Tag::footer_reference:
-        facts.header_footer_references.emplace(std::string(local), owned(value_of(any_attribute(attributes, "id"))));
+        facts.header_footer_references.emplace(std::string(local),
+                                               owned_text(value_of(any_attribute(attributes, "id"))));
         return;
       case Tag::footnote_reference:
       case Tag::endnote_reference: {
         auto entry = facts.note_references.find(local);
         if (entry == facts.note_references.end())
           entry = facts.note_references.emplace(std::string(local), std::vector<std::optional<std::string>>{}).first;
-        entry->second.push_back(owned(value_of(wordprocessing_attribute(attributes, "id"))));
+        entry->second.push_back(owned_text(value_of(wordprocessing_attribute(attributes, "id"))));
         return;
       }
       case Tag::num_id:

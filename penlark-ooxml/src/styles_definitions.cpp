@@ -25,11 +25,6 @@ using platform::xml::kNoNode;
 
 constexpr std::string_view kStylesPart = "word/styles.xml";
 
-std::optional<std::string> owned(std::optional<std::string_view> text) {
-  if (!text) return std::nullopt;
-  return std::string(*text);
-}
-
 std::optional<std::string_view> child_val(const XmlDocument& doc, NodeId parent, std::string_view name) {
   const NodeId child = find_child_element_by_local_name(doc, parent, name);
   if (child == kNoNode) return std::nullopt;
@@ -124,12 +119,12 @@ std::optional<DocumentRunDirectFormat> read_style_run_format(const XmlDocument& 
     } else if (name == "shd") {
       counts = take(format.text_shading_color_rgb, hex_attribute(doc, child, "fill"));
     } else if (name == "highlight") {
-      format.text_highlight_color = owned(get_attr_by_local_name(doc, child, "val"));
+      format.text_highlight_color = owned_text(get_attr_by_local_name(doc, child, "val"));
       counts = true;
     } else if (name == "rFonts") {
       auto family = get_attr_by_local_name(doc, child, "ascii");
       if (!family) family = get_attr_by_local_name(doc, child, "hAnsi");
-      counts = take(format.font_family, owned(family));
+      counts = take(format.font_family, owned_text(family));
     } else if (name == "strike") {
       format.font_strikethrough = on_off(doc, child) ? "single" : "none";
       counts = true;
@@ -151,7 +146,7 @@ std::optional<DocumentRunDirectFormat> read_style_run_format(const XmlDocument& 
     } else if (name == "vertAlign") {
       const auto value = get_attr_by_local_name(doc, child, "val");
       const bool known = value == "superscript" || value == "subscript" || value == "baseline";
-      counts = take(format.vertical_alignment, known ? owned(value) : std::nullopt);
+      counts = take(format.vertical_alignment, known ? owned_text(value) : std::nullopt);
     }
     counted = counted || counts;
   }
@@ -197,12 +192,12 @@ DocumentStyleDefinition parse_style_definition_element(const XmlDocument& doc, N
   DocumentStyleDefinition definition;
   definition.style_id = std::move(style_id);
   definition.style_type = std::string(get_attr_by_local_name(doc, style, "type").value_or("paragraph"));
-  definition.name = owned(child_val(doc, style, "name"));
-  definition.based_on = owned(child_val(doc, style, "basedOn"));
-  definition.linked = owned(child_val(doc, style, "link"));
+  definition.name = owned_text(child_val(doc, style, "name"));
+  definition.based_on = owned_text(child_val(doc, style, "basedOn"));
+  definition.linked = owned_text(child_val(doc, style, "link"));
   definition.is_default = is_strictly_true(get_attr_by_local_name(doc, style, "default"));
-  definition.next = owned(child_val(doc, style, "next"));
-  definition.aliases = owned(child_val(doc, style, "aliases"));
+  definition.next = owned_text(child_val(doc, style, "next"));
+  definition.aliases = owned_text(child_val(doc, style, "aliases"));
   definition.custom_style = is_strictly_true(get_attr_by_local_name(doc, style, "customStyle"));
 
   const NodeId p_pr = find_child_element_by_local_name(doc, style, "pPr");

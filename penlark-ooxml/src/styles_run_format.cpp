@@ -9,16 +9,12 @@
 
 #include "penlark-ooxml/borders_shading.hpp"
 #include "penlark-ooxml/value_rules.hpp"
+#include "penlark-ooxml/xml_readers.hpp"
 
 namespace penlark::ooxml {
 namespace {
 
 using model::DocumentRunDirectFormat;
-
-std::optional<std::string> owned(std::optional<std::string_view> text) {
-  if (!text) return std::nullopt;
-  return std::string(*text);
-}
 
 // A plain decimal below 65536, else a length with a unit; an unreadable value
 // keeps what an earlier element gave.
@@ -111,9 +107,9 @@ DocumentRunDirectFormat read_run_format_subset(const XmlDocument& doc, NodeId r_
       format.font_underline_color_rgb = read_underline_color(doc, child);
     } else if (name == "color") {
       format.font_color_rgb = read_color_value(doc, child, theme_colors);
-      format.font_color_theme = owned(get_attr_by_local_name(doc, child, "themeColor"));
-      format.font_color_theme_shade = owned(get_attr_by_local_name(doc, child, "themeShade"));
-      format.font_color_theme_tint = owned(get_attr_by_local_name(doc, child, "themeTint"));
+      format.font_color_theme = owned_text(get_attr_by_local_name(doc, child, "themeColor"));
+      format.font_color_theme_shade = owned_text(get_attr_by_local_name(doc, child, "themeShade"));
+      format.font_color_theme_tint = owned_text(get_attr_by_local_name(doc, child, "themeTint"));
     } else if (name == "strike") {
       if (is_on_off_element_enabled(doc, child)) format.font_strikethrough = "single";
     } else if (name == "dstrike") {
@@ -123,10 +119,10 @@ DocumentRunDirectFormat read_run_format_subset(const XmlDocument& doc, NodeId r_
       if (!format.font_family) {
         auto family = get_attr_by_local_name(doc, child, "ascii");
         if (!family) family = get_attr_by_local_name(doc, child, "hAnsi");
-        format.font_family = owned(family);
+        format.font_family = owned_text(family);
       }
     } else if (name == "highlight") {
-      format.text_highlight_color = owned(get_attr_by_local_name(doc, child, "val"));
+      format.text_highlight_color = owned_text(get_attr_by_local_name(doc, child, "val"));
     } else if (name == "vertAlign") {
       format.vertical_alignment = vertical_alignment_of(get_attr_by_local_name(doc, child, "val"));
     }

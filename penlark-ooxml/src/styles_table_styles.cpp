@@ -9,6 +9,7 @@
 #include "penlark-ooxml/borders_shading.hpp"
 #include "penlark-ooxml/paragraph_reader.hpp"
 #include "penlark-ooxml/styles_run_format.hpp"
+#include "penlark-ooxml/xml_readers.hpp"
 #include "platform/ascii.hpp"
 #include "style_values.hpp"
 
@@ -16,11 +17,6 @@ namespace penlark::ooxml {
 namespace {
 
 using platform::xml::kNoNode;
-
-std::optional<std::string> owned(std::optional<std::string_view> text) {
-  if (!text) return std::nullopt;
-  return std::string(*text);
-}
 
 std::optional<std::string_view> child_val(const XmlDocument& doc, NodeId parent, std::string_view child_name) {
   const NodeId child = find_child_element_by_local_name(doc, parent, child_name);
@@ -53,7 +49,7 @@ void read_style_table_width(const XmlDocument& doc, NodeId tbl_w, TableStyleTabl
 std::optional<std::string> justification_of(const XmlDocument& doc, NodeId properties) {
   const auto value = child_val(doc, properties, "jc");
   if (!value) return std::nullopt;
-  return owned(normalize_frame_alignment(*value));
+  return owned_text(normalize_frame_alignment(*value));
 }
 
 std::string underline_of(const XmlDocument& doc, NodeId u) {
@@ -87,7 +83,7 @@ TableStyleMaterial read_conditional_format(const XmlDocument& doc, NodeId block,
     material.shading_color = read_cell_shading_color(doc, tc_pr, theme_colors);
     material.borders = read_cell_borders(doc, tc_pr, theme_colors);
     material.cell_margins = read_cell_margins(doc, tc_pr, "tcMar");
-    material.cell_vertical_alignment = owned(child_val(doc, tc_pr, "vAlign"));
+    material.cell_vertical_alignment = owned_text(child_val(doc, tc_pr, "vAlign"));
     const NodeId no_wrap = find_child_element_by_local_name(doc, tc_pr, "noWrap");
     if (no_wrap != kNoNode) material.text_wrapping = !is_on_off_element_enabled(doc, no_wrap);
   }
@@ -149,7 +145,7 @@ void read_paragraph_properties(const XmlDocument& doc, NodeId p_pr, TableStyleTa
     values.paragraph_spacing_after_twips = spacing_value(doc, spacing, "after");
     values.paragraph_spacing_before_twips = spacing_value(doc, spacing, "before");
     values.paragraph_line_spacing_twips = spacing_value(doc, spacing, "line");
-    values.paragraph_line_spacing_rule = owned(get_attr_by_local_name(doc, spacing, "lineRule"));
+    values.paragraph_line_spacing_rule = owned_text(get_attr_by_local_name(doc, spacing, "lineRule"));
   }
   if (find_child_element_by_local_name(doc, p_pr, "jc") != kNoNode)
     values.paragraph_alignment = justification_of(doc, p_pr);
@@ -159,7 +155,7 @@ TableStyleDefinition read_definition(const XmlDocument& doc, NodeId style, std::
                                      const ThemeColorMap& theme_colors) {
   TableStyleDefinition definition;
   definition.style_id = std::move(style_id);
-  definition.based_on = owned(child_val(doc, style, "basedOn"));
+  definition.based_on = owned_text(child_val(doc, style, "basedOn"));
   for (const NodeId child : element_children(doc, style)) {
     const std::string_view name = doc.local_name(child);
     if (name == "tblStylePr") {

@@ -47,6 +47,11 @@ std::vector<NodeId> element_children(const XmlDocument& doc, NodeId node);
 // has no such attribute.
 std::optional<std::string_view> get_attr_by_local_name(const XmlDocument& doc, NodeId node, std::string_view name);
 
+// An owned copy of a borrowed text that may be missing.
+inline std::optional<std::string> owned_text(std::optional<std::string_view> text) {
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
 // Exactly "1", "true", "True", "on", "ON" are true; exactly "0", "false",
 // "False", "off", "OFF" are false; everything else is none.
 std::optional<bool> parse_ooxml_bool(std::string_view text);
