@@ -27,9 +27,7 @@ struct StatedNumbering {
 };
 
 std::optional<std::uint32_t> child_val_u32(const XmlDocument& doc, NodeId parent, std::string_view name) {
-  const NodeId child = find_child_element_by_local_name(doc, parent, name);
-  if (child == kNoNode) return std::nullopt;
-  const auto value = get_attr_by_local_name(doc, child, "val");
+  const auto value = child_val(doc, parent, name);
   return value ? parse_plain_u32_text(*value) : std::nullopt;
 }
 

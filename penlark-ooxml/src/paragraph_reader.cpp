@@ -20,7 +20,7 @@ void read_paragraph_flags(ParagraphReading& reading, NodeId p_pr) {
   const auto flag = [&](std::string_view name) -> std::optional<bool> {
     const NodeId element = find_child_element_by_local_name(doc, p_pr, name);
     if (element == kNoNode) return std::nullopt;
-    return is_paragraph_property_on(doc, element);
+    return is_on_unless_exactly_off(doc, element);
   };
   model::DocumentParagraph& record = reading.record;
   record.page_break_before = flag("pageBreakBefore").value_or(false);
@@ -50,8 +50,7 @@ void collect_note_references(ParagraphReading& reading) {
 }
 
 std::string child_val_or_dash(const XmlDocument& doc, NodeId parent, std::string_view name) {
-  const NodeId child = find_child_element_by_local_name(doc, parent, name);
-  return std::string(get_attr_by_local_name(doc, child, "val").value_or("-"));
+  return std::string(child_val(doc, parent, name).value_or("-"));
 }
 
 void read_content_control_ownership(ParagraphReading& reading) {
@@ -128,15 +127,10 @@ void read_content_control_placeholder(const XmlDocument& doc, NodeId sdt_pr, std
   const auto color = get_attr_by_local_name(doc, find_child_element_by_local_name(doc, r_pr, "color"), "val");
   if (bold == kNoNode && !size && !color) return;
   std::string_view bold_text = "-";
-  if (bold != kNoNode) bold_text = is_paragraph_property_on(doc, bold) ? "1" : "0";
+  if (bold != kNoNode) bold_text = is_on_unless_exactly_off(doc, bold) ? "1" : "0";
   markers.push_back(make_support_marker("content-control-placeholder-run-properties", std::string(location),
                                         fmt::format("bold={};size_half_points={};color={}", bold_text,
                                                     size.value_or("-"), color.value_or("-"))));
-}
-
-bool is_paragraph_property_on(const XmlDocument& doc, NodeId element) {
-  const auto value = get_attr_by_local_name(doc, element, "val");
-  return !value || !(*value == "0" || *value == "off" || *value == "false");
 }
 
 }  // namespace penlark::ooxml

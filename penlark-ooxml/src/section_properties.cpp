@@ -12,13 +12,6 @@
 namespace penlark::ooxml {
 namespace {
 
-// titlePg and noEndnote: on unless the first val is exactly "0", "off" or
-// "false" (no trimming, case-sensitive).
-bool section_flag(const XmlDocument& doc, NodeId element) {
-  const auto value = get_attr_by_local_name(doc, element, "val");
-  return !value || !(*value == "0" || *value == "off" || *value == "false");
-}
-
 bool is_malformed_u32_attr(const XmlDocument& doc, NodeId element, std::string_view name) {
   const auto value = get_attr_by_local_name(doc, element, name);
   return value && !parse_plain_u32_text(*value);
@@ -99,9 +92,9 @@ class SectionWalk {
     } else if (name == "vAlign") {
       read_vertical_alignment(child);
     } else if (name == "titlePg") {
-      section_.title_page = section_flag(doc_, child);
+      section_.title_page = is_on_unless_exactly_off(doc_, child);
     } else if (name == "noEndnote") {
-      section_.suppress_endnotes = section_flag(doc_, child);
+      section_.suppress_endnotes = is_on_unless_exactly_off(doc_, child);
     } else if (name == "pgNumType") {
       read_page_numbering(child);
     } else if (name == "lnNumType") {

@@ -25,12 +25,6 @@ using platform::xml::kNoNode;
 
 constexpr std::string_view kStylesPart = "word/styles.xml";
 
-std::optional<std::string_view> child_val(const XmlDocument& doc, NodeId parent, std::string_view name) {
-  const NodeId child = find_child_element_by_local_name(doc, parent, name);
-  if (child == kNoNode) return std::nullopt;
-  return get_attr_by_local_name(doc, child, "val");
-}
-
 bool is_strictly_true(std::optional<std::string_view> value) {
   return value == "1" || value == "on" || value == "ON" || value == "true" || value == "True";
 }

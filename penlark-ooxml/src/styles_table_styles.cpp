@@ -18,12 +18,6 @@ namespace {
 
 using platform::xml::kNoNode;
 
-std::optional<std::string_view> child_val(const XmlDocument& doc, NodeId parent, std::string_view child_name) {
-  const NodeId child = find_child_element_by_local_name(doc, parent, child_name);
-  if (child == kNoNode) return std::nullopt;
-  return get_attr_by_local_name(doc, child, "val");
-}
-
 // The `w` of a width-like element, read only when its type is absent or
 // exactly "dxa".
 std::optional<std::string_view> dxa_width_text(const XmlDocument& doc, NodeId element) {

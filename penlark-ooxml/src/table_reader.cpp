@@ -73,9 +73,7 @@ std::vector<NodeId> collect_element_children_through_sdt(const XmlDocument& doc,
 }
 
 std::optional<std::string> read_child_val_text(const XmlDocument& doc, NodeId element, std::string_view child_name) {
-  const NodeId child = find_child_element_by_local_name(doc, element, child_name);
-  if (child == kNoNode) return std::nullopt;
-  return attr_text(doc, child, "val");
+  return owned_text(child_val(doc, element, child_name));
 }
 
 std::optional<std::string> read_table_style_id(const XmlDocument& doc, NodeId tbl_pr) {

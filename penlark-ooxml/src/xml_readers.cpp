@@ -154,6 +154,17 @@ bool is_on_off_element_enabled(const XmlDocument& doc, NodeId node) {
   return !(lowered == "false" || lowered == "off" || lowered == "0");
 }
 
+std::optional<std::string_view> child_val(const XmlDocument& doc, NodeId parent, std::string_view child_name) {
+  const NodeId child = find_child_element_by_local_name(doc, parent, child_name);
+  if (child == platform::xml::kNoNode) return std::nullopt;
+  return get_attr_by_local_name(doc, child, "val");
+}
+
+bool is_on_unless_exactly_off(const XmlDocument& doc, NodeId element) {
+  const auto value = get_attr_by_local_name(doc, element, "val");
+  return !value || !(*value == "0" || *value == "off" || *value == "false");
+}
+
 std::optional<std::int32_t> parse_attr_i32(const XmlDocument& doc, NodeId node, std::string_view name) {
   const auto value = get_attr_by_local_name(doc, node, name);
   if (!value) return std::nullopt;

@@ -61,8 +61,4 @@ void read_content_control_placeholder(const platform::xml::XmlDocument& document
                                       std::string_view location, std::string_view id, std::string_view alias,
                                       std::vector<model::DocumentSupportMarker>& markers);
 
-// The exact on/off test of the four paragraph flags: off only for a val of
-// exactly "0", "off" or "false"; no trimming, no case folding.
-bool is_paragraph_property_on(const platform::xml::XmlDocument& document, platform::xml::NodeId element);
-
 }  // namespace penlark::ooxml

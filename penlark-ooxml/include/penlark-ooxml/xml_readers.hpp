@@ -47,6 +47,10 @@ std::vector<NodeId> element_children(const XmlDocument& doc, NodeId node);
 // has no such attribute.
 std::optional<std::string_view> get_attr_by_local_name(const XmlDocument& doc, NodeId node, std::string_view name);
 
+// The val of the first child element of `parent` with that local name; none
+// without such a child or val.
+std::optional<std::string_view> child_val(const XmlDocument& doc, NodeId parent, std::string_view child_name);
+
 // An owned copy of a borrowed text that may be missing.
 inline std::optional<std::string> owned_text(std::optional<std::string_view> text) {
   return text ? std::optional<std::string>(*text) : std::nullopt;
@@ -59,6 +63,10 @@ std::optional<bool> parse_ooxml_bool(std::string_view text);
 // On unless the first "val" attribute, trimmed and ASCII-lower-cased, is
 // "false", "off" or "0". A node that is not an element counts as on.
 bool is_on_off_element_enabled(const XmlDocument& doc, NodeId node);
+
+// The exact on/off test: on without a val, off only for a val of exactly
+// "0", "off" or "false"; no trimming, no case folding.
+bool is_on_unless_exactly_off(const XmlDocument& doc, NodeId element);
 
 // Plain decimals of the target width (optional sign, "+" only for unsigned,
 // digits, nothing else, no trimming). The 32-bit readers fall back to
