@@ -75,6 +75,32 @@ TEST(XmlReaders, ReadsOnOffElements) {
   EXPECT_TRUE(is_on_off_element_enabled(doc, doc.first_child(doc.root_element())));
 }
 
+TEST(XmlReaders, ReadsExactOnOffElements) {
+  struct Case {
+    std::string_view attributes;
+    bool on;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"", true}, {R"(w:val="0")", false}, {R"(w:val="off")", false}, {R"(w:val="false")", false},
+           {R"(w:val="False")", true}, {R"(w:val="OFF")", true}, {R"(w:val=" 0")", true}, {R"(w:val="")", true},
+           {R"(w:val="1")", true}, {R"(x:val="off" w:val="1" xmlns:x="urn:x")", false},
+       }) {
+    SCOPED_TRACE(c.attributes);
+    const auto doc = element_with(c.attributes);
+    EXPECT_EQ(is_on_unless_exactly_off(doc, the_element(doc)), c.on);
+  }
+}
+
+TEST(XmlReaders, ReadsTheValOfTheFirstChildOfALocalName) {
+  const auto doc = parse_body(R"(<w:pPr><w:jc/><w:jc w:val="right"/><w:ind w:val="left"/><w:b w:val=""/></w:pPr>)");
+  const NodeId p_pr = nth_element(doc, "pPr");
+  EXPECT_EQ(child_val(doc, p_pr, "jc"), std::nullopt);
+  EXPECT_EQ(child_val(doc, p_pr, "ind"), "left");
+  EXPECT_EQ(child_val(doc, p_pr, "b"), "");
+  EXPECT_EQ(child_val(doc, p_pr, "spacing"), std::nullopt);
+  EXPECT_EQ(child_val(doc, nth_element(doc, "jc"), "jc"), std::nullopt);
+}
+
 TEST(XmlReaders, ReadsIntegerAttributesWithMeasureFallback) {
   struct Case {
     std::string_view value;
