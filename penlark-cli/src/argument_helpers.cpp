@@ -13,11 +13,6 @@
 namespace penlark::cli {
 namespace {
 
-void write_line(CliWriter& error, std::string line) {
-  line.push_back('\n');
-  (void)error.write(line);
-}
-
 struct NamedCharacter {
   std::string_view name;
   std::string_view text;

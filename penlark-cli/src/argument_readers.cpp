@@ -12,11 +12,6 @@
 namespace penlark::cli {
 namespace {
 
-void write_line(CliWriter& error, std::string line) {
-  line.push_back('\n');
-  (void)error.write(line);
-}
-
 // The next argument as UTF-8 text, or the reader's first two messages.
 std::optional<std::string> take_utf8_value(RemainingArguments& arguments, CliWriter& error,
                                            std::string_view option) {

@@ -23,11 +23,6 @@ namespace {
 // The compact stream goes through a buffer of this size.
 constexpr std::size_t kCompactBufferBytes = 8192;
 
-void write_line(CliWriter& writer, std::string line) {
-  line.push_back('\n');
-  (void)writer.write(line);
-}
-
 // Drops every "--compact-json" (setting the flag) before the shared parser
 // runs; "--format" keeps the argument after it, whatever that is, so that
 // "--format --compact-json" is still a bad format.

@@ -22,6 +22,12 @@ class CliWriter {
   virtual WriteResult flush() { return {}; }
 };
 
+// Writes `line` and a line feed in one write, ignoring the outcome.
+inline void write_line(CliWriter& writer, std::string line) {
+  line.push_back('\n');
+  (void)writer.write(line);
+}
+
 // Writes to a file descriptor (standard output or error), retrying short and
 // interrupted writes. The descriptor stays open.
 class FileDescriptorWriter final : public CliWriter {
