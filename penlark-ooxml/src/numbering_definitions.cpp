@@ -24,6 +24,8 @@
 namespace penlark::ooxml {
 namespace {
 
+using detail::signed_attribute;
+using detail::unsigned_attribute;
 using model::DocumentSupportMarker;
 using model::NumberingDefinition;
 using model::NumberingLevelDefinition;
@@ -33,16 +35,6 @@ constexpr std::string_view kNumberingPart = "word/numbering.xml";
 constexpr std::string_view kStylesPart = "word/styles.xml";
 
 using LevelMap = std::map<std::uint32_t, std::vector<NumberingLevelDefinition>>;
-
-std::optional<std::uint32_t> unsigned_attribute(const XmlDocument& doc, NodeId element, std::string_view name) {
-  const auto value = get_attr_by_local_name(doc, element, name);
-  return value ? parse_plain_u32_text(*value) : std::nullopt;
-}
-
-std::optional<std::int32_t> signed_attribute(const XmlDocument& doc, NodeId element, std::string_view name) {
-  const auto value = get_attr_by_local_name(doc, element, name);
-  return value ? detail::parse_plain_i32_text(*value) : std::nullopt;
-}
 
 // The val of the first child of that name, as an unsigned number.
 std::optional<std::uint32_t> child_unsigned(const XmlDocument& doc, NodeId parent, std::string_view name) {

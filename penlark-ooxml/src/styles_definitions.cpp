@@ -18,6 +18,8 @@
 namespace penlark::ooxml {
 namespace {
 
+using detail::signed_attribute;
+using detail::unsigned_attribute;
 using model::DocumentRunDirectFormat;
 using model::DocumentStyleDefinition;
 using model::DocumentSupportMarker;
@@ -47,16 +49,6 @@ std::optional<std::string> hex_attribute(const XmlDocument& doc, NodeId element,
   const auto value = get_attr_by_local_name(doc, element, name);
   if (!value || !is_six_hex_digits(*value)) return std::nullopt;
   return std::string(*value);
-}
-
-std::optional<std::uint32_t> unsigned_attribute(const XmlDocument& doc, NodeId element, std::string_view name) {
-  const auto value = get_attr_by_local_name(doc, element, name);
-  return value ? parse_plain_u32_text(*value) : std::nullopt;
-}
-
-std::optional<std::int32_t> signed_attribute(const XmlDocument& doc, NodeId element, std::string_view name) {
-  const auto value = get_attr_by_local_name(doc, element, name);
-  return value ? detail::parse_plain_i32_text(*value) : std::nullopt;
 }
 
 // Sets `field` and reports whether a value was taken; clears it otherwise.
