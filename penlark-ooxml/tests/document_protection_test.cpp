@@ -435,6 +435,11 @@ TEST(DocumentProtection, AHeldBodyIndexDecidesWhetherTheMainPartIsScanned) {
   ASSERT_TRUE(package_body_index(*package));
   EXPECT_TRUE(read_ok(*package).protection.permission_ranges.empty());
 
+  // Without an index, a main part that never names a marker is left alone,
+  // even when it would not stream.
+  auto unmarked = package_of({entry("word/document.xml", "<w:document><w:body><w:p>")});
+  EXPECT_TRUE(read_ok(*unmarked).protection.permission_ranges.empty());
+
   // A marker inside an indexed block is found.
   auto indexed = package_of({entry("word/document.xml", document(para(start("1") + end("1"))))});
   ASSERT_TRUE(package_body_index(*indexed));
