@@ -16,6 +16,7 @@
 #include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/docx_package.hpp"
 #include "penlark-ooxml/relationships.hpp"
+#include "penlark-ooxml/xml_readers.hpp"  // owned_text
 #include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
 #include "platform/xml_tree.hpp"
@@ -100,10 +101,6 @@ std::expected<std::string_view, Error> read_required_permission_id(const Permiss
   return *id;
 }
 
-std::optional<std::string> owned(std::optional<std::string_view> value) {
-  return value ? std::optional<std::string>(*value) : std::nullopt;
-}
-
 // What the settings part says.
 struct SettingsProtection {
   std::optional<std::string> edit;
@@ -149,20 +146,20 @@ std::expected<SettingsProtection, Error> read_protection_element(const xml::XmlD
   if (!spin) return std::unexpected(std::move(spin.error()));
   metadata.crypt_spin_count = *spin;
 
-  metadata.hash = owned(attribute("hash"));
-  metadata.salt = owned(attribute("salt"));
-  metadata.hash_value = owned(attribute("hashValue"));
-  metadata.salt_value = owned(attribute("saltValue"));
+  metadata.hash = owned_text(attribute("hash"));
+  metadata.salt = owned_text(attribute("salt"));
+  metadata.hash_value = owned_text(attribute("hashValue"));
+  metadata.salt_value = owned_text(attribute("saltValue"));
   if (metadata.hash.has_value() != metadata.salt.has_value())
     return std::unexpected(make_invalid_attribute_error(part, "w:hash and w:salt must be present together"));
   if (metadata.hash_value.has_value() != metadata.salt_value.has_value())
     return std::unexpected(make_invalid_attribute_error(part, "w:hashValue and w:saltValue must be present together"));
 
-  metadata.crypt_provider_type = owned(attribute("cryptProviderType"));
-  metadata.crypt_algorithm_class = owned(attribute("cryptAlgorithmClass"));
-  metadata.crypt_algorithm_type = owned(attribute("cryptAlgorithmType"));
-  metadata.legacy_password_hash = owned(attribute("password"));
-  metadata.algorithm_name = owned(attribute("algorithmName"));
+  metadata.crypt_provider_type = owned_text(attribute("cryptProviderType"));
+  metadata.crypt_algorithm_class = owned_text(attribute("cryptAlgorithmClass"));
+  metadata.crypt_algorithm_type = owned_text(attribute("cryptAlgorithmType"));
+  metadata.legacy_password_hash = owned_text(attribute("password"));
+  metadata.algorithm_name = owned_text(attribute("algorithmName"));
   return settings;
 }
 
@@ -248,8 +245,8 @@ std::expected<void, Error> pair_part_markers(std::string_view part, std::span<co
       std::optional<std::string_view> user = marker_main_namespace_attribute(marker, "ed");
       if (!user) user = marker_main_namespace_attribute(marker, "user");
       active.emplace(std::string(*id),
-                     ActiveStart{.editor_group = owned(marker_attribute_by_local_name(marker, "edGrp")),
-                                 .user = owned(user),
+                     ActiveStart{.editor_group = owned_text(marker_attribute_by_local_name(marker, "edGrp")),
+                                 .user = owned_text(user),
                                  .column_first = *first,
                                  .column_last = *last,
                                  .ordinal = ++ordinal,
