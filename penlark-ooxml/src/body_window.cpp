@@ -14,6 +14,7 @@
 #include "penlark-ooxml/body_blocks.hpp"
 #include "penlark-ooxml/model_builder.hpp"
 #include "penlark-ooxml/paragraph_reader.hpp"
+#include "penlark-ooxml/xml_lookups.hpp"
 #include "penlark-ooxml/xml_readers.hpp"
 #include "raw_tag_scanner.hpp"
 
@@ -88,11 +89,8 @@ bool writes_item(const CanonicalReadOptions& options, const BodyIndexBlock& bloc
 
 // The block element inside a restored content-control wrapper.
 NodeId find_wrapped_block(const XmlDocument& doc, NodeId wrapper, std::string_view element_name) {
-  const NodeId end = doc.subtree_end(wrapper);
-  if (end <= wrapper + 1) return platform::xml::kNoNode;
-  for (NodeId node = wrapper; node < end; ++node)
-    if (doc.is_element(node) && doc.local_name(node) == element_name) return node;
-  return platform::xml::kNoNode;
+  if (doc.subtree_end(wrapper) <= wrapper + 1) return platform::xml::kNoNode;
+  return find_first_element_named(doc, wrapper, element_name);
 }
 
 std::expected<void, DocumentModelError> read_chunk(const PartReadContext& part, std::string_view text,
