@@ -11,6 +11,7 @@
 #include "penlark-ooxml/analysis.hpp"
 #include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/model_builder.hpp"
+#include "penlark-ooxml/package_part_text.hpp"
 #include "platform/ascii.hpp"
 #include "platform/utf8.hpp"
 
@@ -360,13 +361,9 @@ std::expected<std::reference_wrapper<const StreamingBodyIndex>, DocumentModelErr
     const DocxPackage& package) {
   if (const StreamingBodyIndex* stored = package.body_index_slot()) return std::cref(*stored);
   const std::string main_part = main_document_part_name(package);
-  auto text = read_package_part_text(package, main_part);
-  if (!text) {
-    if (main_part == kDefaultMainPart) return std::unexpected(DocumentModelError::missing_document_xml());
-    return std::unexpected(DocumentModelError::parse(main_part, "part is missing from package"));
-  }
-  if (!*text) return std::unexpected(DocumentModelError::decode(main_part, text->error()));
-  auto index = build_streaming_body_index(**text);
+  auto text = require_package_part_text(package, main_part);
+  if (!text) return std::unexpected(std::move(text.error()));
+  auto index = build_streaming_body_index(*text);
   if (!index) return std::unexpected(std::move(index.error()));
   return std::cref(package.store_body_index(std::move(*index)));
 }

@@ -18,6 +18,8 @@
 #include "penlark-ooxml/document_protection.hpp"
 #include "penlark-ooxml/numbering_definitions.hpp"
 #include "penlark-ooxml/numbering_index.hpp"
+#include "penlark-ooxml/package_part_text.hpp"
+#include "penlark-ooxml/settings_statistics.hpp"
 #include "penlark-ooxml/styles_definitions.hpp"
 #include "penlark-ooxml/styles_part.hpp"
 #include "penlark-ooxml/styles_table_styles.hpp"
@@ -38,18 +40,6 @@ using platform::xml::XmlDocument;
 
 constexpr std::string_view kDefaultMainPart = "word/document.xml";
 constexpr std::string_view kSettingsPart = "word/settings.xml";
-
-// The main part's text, or the error of a part that must be there.
-std::expected<std::string_view, DocumentModelError> require_main_text(const DocxPackage& package,
-                                                                      const std::string& main_part) {
-  auto text = read_package_part_text(package, main_part);
-  if (!text) {
-    if (main_part == kDefaultMainPart) return std::unexpected(DocumentModelError::missing_document_xml());
-    return std::unexpected(DocumentModelError::parse(main_part, "part is missing from package"));
-  }
-  if (!*text) return std::unexpected(DocumentModelError::decode(main_part, text->error()));
-  return **text;
-}
 
 // What the body is read from: the block records, the sections and the page
 // background. In the reads other than `Full`, the blocks may be borrowed
@@ -296,7 +286,7 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
     const DocxPackage& package, const CanonicalReadOptions& options, const model::CanonicalDocument* reference) {
   // 1. Main part.
   const std::string main_part = main_document_part_name(package);
-  auto main_text_or = require_main_text(package, main_part);
+  auto main_text_or = require_package_part_text(package, main_part);
   if (!main_text_or) return std::unexpected(std::move(main_text_or.error()));
   const std::string_view main_text = *main_text_or;
 
@@ -329,7 +319,9 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
   }
 
   // 6. Document support markers.
+  // A full read starts them with the settings' statistics markers.
   std::vector<DocumentSupportMarker> markers;
+  if (full) markers = read_settings_statistics_markers(package.parts(), package.relationships());
   const TrackRevisionsStateRecord track_revisions = read_track_revisions_state(package.parts());
   markers.push_back(model::build_track_revisions_marker(track_revisions.track_revisions_enabled,
                                                         track_revisions.source_part));

@@ -315,10 +315,16 @@ TEST(ModelBuilder, KeepsStoriesVisibleAndLinksHeadersImplicitly) {
 
 TEST(ModelBuilder, OrdersDocumentMarkersByKindLocationAndDetail) {
   const std::string settings = "<w:settings xmlns:w=\"" + std::string(kMainNamespace) +
-                               "\"><w:trackRevisions/><w:evenAndOddHeaders/></w:settings>";
+                               "\"><w:trackRevisions/><w:evenAndOddHeaders/><w:doNotIncludeSubdocsInStats/>"
+                               "</w:settings>";
   auto package = package_of(document_xml(paragraph("x")), {entry("word/settings.xml", settings)});
   ASSERT_TRUE(package);
   const model::CanonicalDocument document = build(*package);
+  // Only a full read carries the settings' statistics markers.
+  EXPECT_TRUE(has_marker(document.support_markers, "word-statistics-exclude-subdocs"));
+  const model::CanonicalDocument window =
+      build(*package, {.mode = CanonicalReadMode::Window, .window_start = 0, .window_end = 1});
+  EXPECT_FALSE(has_marker(window.support_markers, "word-statistics-exclude-subdocs"));
   ASSERT_GE(document.support_markers.size(), 2u);
   EXPECT_TRUE(std::ranges::is_sorted(document.support_markers, [](const auto& a, const auto& b) {
     return std::tie(a.kind, a.location, a.detail) < std::tie(b.kind, b.location, b.detail);
