@@ -96,51 +96,9 @@ class ContentBuilder final : public Writer {
 
 // Walks a content tree with an explicit stack into a writer.
 void write_content(Writer& writer, const Content& root) {
-  struct Open {
-    const Content* container;
-    std::size_t next;
-  };
-  std::vector<Open> stack;
-  auto emit = [&](const Content& c) {
-    switch (c.kind()) {
-      case Kind::Null: writer.null(); break;
-      case Kind::Bool: writer.boolean(*c.if_bool()); break;
-      case Kind::Unsigned: writer.unsigned_integer(*c.if_unsigned()); break;
-      case Kind::Signed: writer.signed_integer(*c.if_signed()); break;
-      case Kind::Float: writer.floating(*c.if_float()); break;
-      case Kind::String: writer.string(*c.if_string()); break;
-      case Kind::Array:
-        writer.begin_array();
-        stack.push_back({&c, 0});
-        break;
-      case Kind::Object:
-        writer.begin_object();
-        stack.push_back({&c, 0});
-        break;
-    }
-  };
-  emit(root);
-  while (!stack.empty()) {
-    Open& top = stack.back();
-    if (const Content::List* list = top.container->if_list()) {
-      if (top.next == list->size()) {
-        stack.pop_back();
-        writer.end_array();
-        continue;
-      }
-      emit((*list)[top.next++]);
-    } else {
-      const Content::Map& map = *top.container->if_map();
-      if (top.next == map.size()) {
-        stack.pop_back();
-        writer.end_object();
-        continue;
-      }
-      const ContentPair& pair = map[top.next++];
-      writer.key(pair.key);
-      emit(pair.value);
-    }
-  }
+  detail::write_tree(
+      writer, root, [](const Content& c) { return c.if_list(); },
+      [](const Content& c) -> const Content::Map& { return *c.if_map(); });
 }
 
 }  // namespace

@@ -564,14 +564,19 @@ void append_escaped(Sink& sink, std::string_view text) {
   }
 }
 
-template <class W>
-void write_value(W& writer, const Value& root) {
+namespace detail {
+
+// Walks a value tree into `writer` with an explicit stack. `elements_of(node)`
+// gives an array's elements (null for an object), `members_of(node)` an
+// object's members, each with a `key` and a `value`.
+template <class W, class Node, class ElementsOf, class MembersOf>
+void write_tree(W& writer, const Node& root, ElementsOf elements_of, MembersOf members_of) {
   struct Open {
-    const Value* container;
+    const Node* container;
     std::size_t next;
   };
   std::vector<Open> stack;
-  auto emit = [&](const Value& v) {
+  auto emit = [&](const Node& v) {
     switch (v.kind()) {
       case Kind::Null: writer.null(); break;
       case Kind::Bool: writer.boolean(*v.if_bool()); break;
@@ -592,25 +597,34 @@ void write_value(W& writer, const Value& root) {
   emit(root);
   while (!stack.empty()) {
     Open& top = stack.back();
-    if (const Array* array = top.container->if_array()) {
-      if (top.next == array->size()) {
+    if (const auto* elements = elements_of(*top.container)) {
+      if (top.next == elements->size()) {
         stack.pop_back();
         writer.end_array();
         continue;
       }
-      emit((*array)[top.next++]);
+      emit((*elements)[top.next++]);
     } else {
-      const auto& members = top.container->if_object()->members();
+      const auto& members = members_of(*top.container);
       if (top.next == members.size()) {
         stack.pop_back();
         writer.end_object();
         continue;
       }
-      const Member& m = members[top.next++];
-      writer.key(m.key);
-      emit(m.value);
+      const auto& member = members[top.next++];
+      writer.key(member.key);
+      emit(member.value);
     }
   }
+}
+
+}  // namespace detail
+
+template <class W>
+void write_value(W& writer, const Value& root) {
+  detail::write_tree(
+      writer, root, [](const Value& v) { return v.if_array(); },
+      [](const Value& v) -> const std::vector<Member>& { return v.if_object()->members(); });
 }
 
 template <class Sink>
