@@ -14,12 +14,17 @@
 #include <climits>
 #include <cstring>
 
+#include "zip_format.hpp"
+
 namespace platform::zip {
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;
-constexpr std::uint32_t kEndSignature = 0x06054B50;
+using format::kCentralHeaderSignature;
+using format::kEndSignature;
+using format::kLocalHeaderSignature;
+using format::kMethodDeflate;
+using format::kMethodStored;
+
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
 
 constexpr std::size_t kEndSize = 22;
@@ -31,8 +36,6 @@ constexpr std::size_t kMaxEndScan = 0xFFFF + kEndSize;
 
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
-constexpr std::uint16_t kMethodStored = 0;
-constexpr std::uint16_t kMethodDeflate = 8;
 
 // Deflate cannot expand data by more than this ratio; a declared size beyond it
 // is a lie, so it never sizes an allocation.

@@ -13,12 +13,17 @@
 #include <climits>
 #include <cstring>
 
+#include "zip_format.hpp"
+
 namespace platform::zip {
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
-constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;
-constexpr std::uint32_t kEndSignature = 0x06054B50;
+using format::kCentralHeaderSignature;
+using format::kEndSignature;
+using format::kLocalHeaderSignature;
+using format::kMethodDeflate;
+using format::kMethodStored;
+
 constexpr std::size_t kCompressedSizeField = 18;  // within the local header
 
 // 0xFFFFFFFF and 0xFFFF mark Zip64 fields, so they are out of reach too.
@@ -30,8 +35,6 @@ constexpr std::uint16_t kVersion = 20;  // 2.0: deflate
 constexpr std::uint16_t kFlagUtf8Name = 0x0800;
 constexpr std::uint16_t kDosTime = 0;
 constexpr std::uint16_t kDosDate = 0x0021;  // 1980-01-01
-constexpr std::uint16_t kMethodStored = 0;
-constexpr std::uint16_t kMethodDeflate = 8;
 
 void put_u16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
