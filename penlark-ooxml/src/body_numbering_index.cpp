@@ -14,7 +14,7 @@ namespace penlark::ooxml {
 namespace {
 
 DocumentModelError fragment_error(const NumberingFragmentError& error) {
-  return DocumentModelError::parse("word/document.xml", error.message());
+  return DocumentModelError::part_unparsable("word/document.xml", error.message());
 }
 
 }  // namespace

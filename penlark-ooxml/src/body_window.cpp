@@ -24,7 +24,7 @@ namespace {
 namespace xml = platform::xml;
 
 DocumentModelError chunk_error(std::string message) {
-  return DocumentModelError::parse("word/document.xml", std::move(message));
+  return DocumentModelError::part_unparsable("word/document.xml", std::move(message));
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {

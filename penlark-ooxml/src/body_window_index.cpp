@@ -26,7 +26,7 @@ constexpr std::string_view kPartName = "word/document.xml";
 constexpr std::uint64_t kNamespaceContextBudget = kNamespaceTextBudget;
 
 DocumentModelError part_error(std::string message) {
-  return DocumentModelError::parse(std::string(kPartName), std::move(message));
+  return DocumentModelError::part_unparsable(std::string(kPartName), std::move(message));
 }
 
 struct OpenEntry {

@@ -22,7 +22,7 @@ namespace {
 namespace xml = platform::xml;
 
 DocumentModelError source_error(std::string message) {
-  return DocumentModelError::parse("word/document.xml", std::move(message));
+  return DocumentModelError::part_unparsable("word/document.xml", std::move(message));
 }
 
 void append_escaped_uri(std::string& out, std::string_view uri) {

@@ -279,7 +279,7 @@ void apply_style_lookups(StyleInheritanceLookups lookups, ModelBuildContext& con
 }  // namespace
 
 DocumentModelError make_part_error(std::string message) {
-  return DocumentModelError::parse(std::string(kDefaultMainPart), std::move(message));
+  return DocumentModelError::part_unparsable(std::string(kDefaultMainPart), std::move(message));
 }
 
 std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_document_from_docx(
@@ -399,7 +399,7 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
 std::expected<model::CanonicalDocument, DocumentModelError> build_canonical_document(const DocxArchive& archive) {
   auto package = open_docx_package_from_archive(archive);
   if (!package)
-    return std::unexpected(DocumentModelError::parse(package.error().part_name, package.error().message_text()));
+    return std::unexpected(DocumentModelError::part_unparsable(package.error().part_name, package.error().message_text()));
   return read_canonical_document_default(**package);
 }
 

@@ -19,9 +19,9 @@ namespace penlark::ooxml::detail {
 inline std::expected<XmlDocument, DocumentModelError> parse_model_part_tree(std::span<const std::uint8_t> bytes,
                                                                             std::string_view part_name) {
   const auto text = platform::text::validate_utf8(bytes);
-  if (!text) return std::unexpected(DocumentModelError::decode(std::string(part_name), text.error().describe()));
+  if (!text) return std::unexpected(DocumentModelError::part_not_utf8(std::string(part_name), text.error().describe()));
   auto tree = platform::xml::parse_xml_tree(*text);
-  if (!tree) return std::unexpected(DocumentModelError::parse(std::string(part_name), tree.error().describe()));
+  if (!tree) return std::unexpected(DocumentModelError::part_unparsable(std::string(part_name), tree.error().describe()));
   return std::move(*tree);
 }
 

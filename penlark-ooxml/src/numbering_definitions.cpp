@@ -227,7 +227,7 @@ std::expected<NumberingDefinitionsReading, DocumentModelError> read_numbering_pa
   if (!doc) return std::unexpected(std::move(doc.error()));
   const NodeId root = find_first_element_named(*doc, doc->document(), "numbering");
   if (root == kNoNode)
-    return std::unexpected(DocumentModelError::parse(std::string(kNumberingPart), "missing <w:numbering> root"));
+    return std::unexpected(DocumentModelError::part_unparsable(std::string(kNumberingPart), "missing <w:numbering> root"));
 
   std::optional<XmlDocument> styles;
   if (const PackagePartEntry* styles_part = find_package_part_by_name(parts, kStylesPart)) {

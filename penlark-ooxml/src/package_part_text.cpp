@@ -10,10 +10,10 @@ std::expected<std::string_view, DocumentModelError> require_package_part_text(co
                                                                             std::string_view part_name) {
   auto text = read_package_part_text(package, part_name);
   if (!text) {
-    if (part_name == "word/document.xml") return std::unexpected(DocumentModelError::missing_document_xml());
-    return std::unexpected(DocumentModelError::parse(std::string(part_name), "part is missing from package"));
+    if (part_name == "word/document.xml") return std::unexpected(DocumentModelError::missing_main_document());
+    return std::unexpected(DocumentModelError::part_unparsable(std::string(part_name), "part is missing from package"));
   }
-  if (!*text) return std::unexpected(DocumentModelError::decode(std::string(part_name), std::move(text->error())));
+  if (!*text) return std::unexpected(DocumentModelError::part_not_utf8(std::string(part_name), std::move(text->error())));
   return **text;
 }
 

@@ -222,7 +222,7 @@ std::expected<StyleDefinitionsReading, DocumentModelError> read_styles_part_defi
 
   const NodeId root = find_first_element_named(*doc, doc->document(), "styles");
   if (root == kNoNode)
-    return std::unexpected(DocumentModelError::parse(std::string(kStylesPart), "missing <w:styles> root"));
+    return std::unexpected(DocumentModelError::part_unparsable(std::string(kStylesPart), "missing <w:styles> root"));
 
   for (const NodeId style : element_children(*doc, root)) {
     if (doc->local_name(style) != "style") continue;

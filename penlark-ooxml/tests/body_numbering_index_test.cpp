@@ -110,7 +110,7 @@ TEST(BodyNumberingIndex, PassesErrorsOn) {
   ASSERT_TRUE(missing);
   const auto missing_error = read_body_numbering_index(**missing);
   ASSERT_FALSE(missing_error);
-  EXPECT_EQ(missing_error.error(), DocumentModelError::missing_document_xml());
+  EXPECT_EQ(missing_error.error(), DocumentModelError::missing_main_document());
 }
 
 }  // namespace

@@ -44,14 +44,14 @@ TEST(PackagePartText, MissingOrUndecodablePartsAreModelErrors) {
     std::string_view part, message;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"word/document.xml", DocumentModelErrorKind::MissingDocumentXml, "",
+           {"word/document.xml", DocumentModelErrorKind::MissingMainDocument, "",
             "missing word/document.xml while building D1 model"},
            // Only the exact default name is the missing main document.
-           {"Word/document.xml", DocumentModelErrorKind::Parse, "Word/document.xml",
+           {"Word/document.xml", DocumentModelErrorKind::PartUnparsable, "Word/document.xml",
             "unable to parse OOXML part Word/document.xml while building D1 model: part is missing from package"},
-           {"word/main.xml", DocumentModelErrorKind::Parse, "word/main.xml",
+           {"word/main.xml", DocumentModelErrorKind::PartUnparsable, "word/main.xml",
             "unable to parse OOXML part word/main.xml while building D1 model: part is missing from package"},
-           {"word/numbering.xml", DocumentModelErrorKind::Decode, "word/numbering.xml",
+           {"word/numbering.xml", DocumentModelErrorKind::PartNotUtf8, "word/numbering.xml",
             "unable to decode OOXML part word/numbering.xml as UTF-8 while building D1 model: "},
        }) {
     SCOPED_TRACE(c.name);
@@ -59,7 +59,7 @@ TEST(PackagePartText, MissingOrUndecodablePartsAreModelErrors) {
     ASSERT_FALSE(text);
     EXPECT_EQ(text.error().kind, c.kind);
     EXPECT_EQ(text.error().part_name, c.part);
-    if (c.kind == DocumentModelErrorKind::Decode) {
+    if (c.kind == DocumentModelErrorKind::PartNotUtf8) {
       EXPECT_TRUE(text.error().message().starts_with(c.message)) << text.error().message();
       EXPECT_FALSE(text.error().detail.empty());
     } else {

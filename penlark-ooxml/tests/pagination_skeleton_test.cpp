@@ -105,7 +105,7 @@ TEST(PaginationSkeleton, UnreadableMainPartFails) {
 }
 
 TEST(PaginationSkeleton, FailureText) {
-  EXPECT_EQ(pagination_skeleton_failure(DocumentModelError::missing_document_xml()),
+  EXPECT_EQ(pagination_skeleton_failure(DocumentModelError::missing_main_document()),
             "unable to build bounded pagination skeleton: missing word/document.xml while building D1 model");
 }
 

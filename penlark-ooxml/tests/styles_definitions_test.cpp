@@ -249,10 +249,10 @@ TEST(StyleDefinitions, RefusesUnreadableParts) {
     std::string_view detail;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {"<w:styles>\xC0</w:styles>", DocumentModelErrorKind::Decode, ""},
-           {"<w:styles", DocumentModelErrorKind::Parse, ""},
-           {"<!DOCTYPE styles><styles/>", DocumentModelErrorKind::Parse, ""},
-           {"<w:document xmlns:w=\"urn:w\"/>", DocumentModelErrorKind::Parse, "missing <w:styles> root"},
+           {"<w:styles>\xC0</w:styles>", DocumentModelErrorKind::PartNotUtf8, ""},
+           {"<w:styles", DocumentModelErrorKind::PartUnparsable, ""},
+           {"<!DOCTYPE styles><styles/>", DocumentModelErrorKind::PartUnparsable, ""},
+           {"<w:document xmlns:w=\"urn:w\"/>", DocumentModelErrorKind::PartUnparsable, "missing <w:styles> root"},
        }) {
     SCOPED_TRACE(c.text);
     const auto reading = read_styles_part_definitions(styles_fixture::parts({{"word/styles.xml", c.text}}), nullptr);

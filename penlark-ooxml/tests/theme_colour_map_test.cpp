@@ -129,13 +129,13 @@ TEST(ThemeColourMap, UnreadableSettingsFailTheBuild) {
   const auto broken = read_settings_note_properties(parts({{"word/settings.xml", "<w:settings>"}}), {}, "footnotePr",
                                                     "footnote");
   ASSERT_FALSE(broken);
-  EXPECT_EQ(broken.error().kind, DocumentModelErrorKind::Parse);
+  EXPECT_EQ(broken.error().kind, DocumentModelErrorKind::PartUnparsable);
   EXPECT_THAT(broken.error().message(),
               testing::StartsWith("unable to parse OOXML part word/settings.xml while building D1 model: "));
   const auto undecodable = read_settings_note_properties(parts({{"word/settings.xml", "<a>\xff</a>"}}), {},
                                                          "footnotePr", "footnote");
   ASSERT_FALSE(undecodable);
-  EXPECT_EQ(undecodable.error().kind, DocumentModelErrorKind::Decode);
+  EXPECT_EQ(undecodable.error().kind, DocumentModelErrorKind::PartNotUtf8);
   EXPECT_THAT(undecodable.error().message(),
               testing::StartsWith("unable to decode OOXML part word/settings.xml as UTF-8 while building D1 model: "));
 }

@@ -9,28 +9,28 @@
 
 namespace penlark::ooxml {
 
-enum class DocumentModelErrorKind : std::uint8_t { Decode, Parse, MissingDocumentXml };
+enum class DocumentModelErrorKind : std::uint8_t { PartNotUtf8, PartUnparsable, MissingMainDocument };
 
 struct DocumentModelError {
-  DocumentModelErrorKind kind = DocumentModelErrorKind::Parse;
+  DocumentModelErrorKind kind = DocumentModelErrorKind::PartUnparsable;
   std::string part_name;
   std::string detail;
 
-  static DocumentModelError decode(std::string part, std::string message) {
-    return {DocumentModelErrorKind::Decode, std::move(part), std::move(message)};
+  static DocumentModelError part_not_utf8(std::string part, std::string message) {
+    return {DocumentModelErrorKind::PartNotUtf8, std::move(part), std::move(message)};
   }
-  static DocumentModelError parse(std::string part, std::string message) {
-    return {DocumentModelErrorKind::Parse, std::move(part), std::move(message)};
+  static DocumentModelError part_unparsable(std::string part, std::string message) {
+    return {DocumentModelErrorKind::PartUnparsable, std::move(part), std::move(message)};
   }
-  static DocumentModelError missing_document_xml() { return {DocumentModelErrorKind::MissingDocumentXml, {}, {}}; }
+  static DocumentModelError missing_main_document() { return {DocumentModelErrorKind::MissingMainDocument, {}, {}}; }
 
   std::string message() const {
     switch (kind) {
-      case DocumentModelErrorKind::Decode:
+      case DocumentModelErrorKind::PartNotUtf8:
         return "unable to decode OOXML part " + part_name + " as UTF-8 while building D1 model: " + detail;
-      case DocumentModelErrorKind::Parse:
+      case DocumentModelErrorKind::PartUnparsable:
         return "unable to parse OOXML part " + part_name + " while building D1 model: " + detail;
-      case DocumentModelErrorKind::MissingDocumentXml:
+      case DocumentModelErrorKind::MissingMainDocument:
         break;
     }
     return "missing word/document.xml while building D1 model";
