@@ -10,6 +10,7 @@
 
 #include "penlark-ooxml/analysis.hpp"
 #include "penlark-ooxml/body_numbering_index.hpp"
+#include "penlark-ooxml/content_digest.hpp"
 #include "penlark-ooxml/model_builder.hpp"
 #include "penlark-ooxml/package_part_text.hpp"
 #include "platform/ascii.hpp"
@@ -327,6 +328,21 @@ bool package_has_signature_parts(const DocxPackage& package) {
     return (part.name.size() > 14 && part.name.starts_with(kSignatures)) ||
            (part.name.size() > 34 && part.name.starts_with(kDigitalSignature));
   });
+}
+
+const std::shared_ptr<const PackageContentDigest>& package_content_digest(const DocxPackage& package) {
+  if (const auto* stored = package.content_digest_slot()) return *stored;
+  return package.store_content_digest(std::make_shared<const PackageContentDigest>(
+      compute_package_content_digest(package.parts(), main_document_part_name(package))));
+}
+
+const std::string& package_content_digest_hex(const DocxPackage& package) {
+  return package_content_digest(package)->digest_hex;
+}
+
+const std::string& package_digest_hex(const DocxPackage& package) {
+  if (const std::string* stored = package.archive_digest_slot()) return *stored;
+  return package.store_archive_digest(package_content_digest_hex(package));
 }
 
 const PackageAnalysisOutcome& package_analysis(const DocxPackage& package) {

@@ -10,6 +10,7 @@
 
 #include "penlark-ooxml/analysis.hpp"
 #include "penlark-ooxml/body_numbering_index.hpp"
+#include "penlark-ooxml/content_digest.hpp"
 #include "platform/hash.hpp"
 #include "zip_fixture.hpp"
 
@@ -310,6 +311,86 @@ TEST(DocxPackage, ComputesTheBodyIndexesOnce) {
   ASSERT_NE(package->body_index_slot(), nullptr);
   EXPECT_EQ(package->body_index_slot()->blocks.size(), 1u);
   EXPECT_EQ(&package_body_index(*package)->get(), package->body_index_slot());
+}
+
+std::vector<PackagePartEntry> entries_of(std::span<const Part> parts) {
+  std::vector<PackagePartEntry> entries;
+  for (const Part& part : parts) entries.push_back(entry(part.name, part.bytes));
+  return entries;
+}
+
+TEST(DocxPackage, ArchiveBytesGiveTheArchiveDigestWithoutTheContentDigest) {
+  const std::vector<std::uint8_t> zip = fixture::build_zip(fixture::minimal_docx_parts());
+  auto package = open_docx_package_bytes(zip);
+  ASSERT_TRUE(package);
+  const DocxPackage& opened = **package;
+  EXPECT_EQ(package_digest_hex(opened), platform::hash::sha256_hex(zip));
+  EXPECT_EQ(opened.content_digest_slot(), nullptr);
+
+  const std::string& content = package_content_digest_hex(opened);
+  EXPECT_EQ(content, compute_content_digest(opened.parts(), "word/document.xml").digest_hex);
+  EXPECT_NE(content, package_digest_hex(opened));
+  EXPECT_EQ(package_digest_hex(opened), platform::hash::sha256_hex(zip));
+}
+
+TEST(DocxPackage, PartsGiveTheContentDigestAsTheirDigestText) {
+  struct Case {
+    std::string_view name;
+    std::vector<Part> parts;
+    std::string main_part;
+  };
+  const std::string main_xml = document_with_body("<w:body><w:p/></w:body>");
+  for (const Case& c : std::initializer_list<Case>{
+           {"default main part", fixture::minimal_docx_parts(), "word/document.xml"},
+           {"main part named by the root relationship",
+            {{"_rels/.rels", root_rels("word/main.xml")},
+             {"[Content_Types].xml", fixture::minimal_docx_parts()[0].bytes},
+             {"word/main.xml", main_xml}},
+            "word/main.xml"},
+           {"no main part", {{"[Content_Types].xml", fixture::minimal_docx_parts()[0].bytes}}, "word/document.xml"},
+       }) {
+    SCOPED_TRACE(c.name);
+    auto package = open_package_from_parts(entries_of(c.parts));
+    ASSERT_TRUE(package) << package.error().message_text();
+    const DocxPackage& opened = **package;
+    const PackageContentDigest expected = compute_content_digest(opened.parts(), c.main_part);
+
+    const std::string& digest = package_digest_hex(opened);
+    EXPECT_EQ(digest, expected.digest_hex);
+    ASSERT_NE(opened.content_digest_slot(), nullptr);
+    EXPECT_EQ(**opened.content_digest_slot(), expected);
+    // Computed once: later reads hand out the stored values.
+    EXPECT_EQ(&package_digest_hex(opened), &digest);
+    EXPECT_EQ(&package_content_digest_hex(opened), &(*opened.content_digest_slot())->digest_hex);
+    EXPECT_EQ(package_content_digest(opened).get(), opened.content_digest_slot()->get());
+  }
+}
+
+TEST(DocxPackage, ContentDigestOutlivesItsPackageAndIsNotCopied) {
+  std::vector<PackagePartEntry> parts = entries_of(fixture::minimal_docx_parts());
+  auto package = open_package_from_parts(parts);
+  ASSERT_TRUE(package);
+  std::shared_ptr<const PackageContentDigest> kept = package_content_digest(**package);
+  const std::string digest = package_digest_hex(**package);
+
+  const DocxPackage copy(**package);
+  EXPECT_EQ(copy.content_digest_slot(), nullptr);
+  ASSERT_NE(copy.archive_digest_slot(), nullptr);
+  EXPECT_EQ(*copy.archive_digest_slot(), digest);
+
+  package->reset();
+  EXPECT_EQ(kept->digest_hex, digest);
+}
+
+TEST(DocxPackage, RacingContentDigestRequestsShareOneRecord) {
+  auto package = open_package_from_parts(entries_of(fixture::minimal_docx_parts()));
+  ASSERT_TRUE(package);
+  std::vector<const std::string*> seen(4);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &package_digest_hex(**package); });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string* digest : seen) EXPECT_EQ(digest, (*package)->archive_digest_slot());
+  EXPECT_EQ(*seen[0], package_content_digest_hex(**package));
 }
 
 TEST(DocxPackage, ComputesTheAnalysisOnce) {

@@ -36,6 +36,7 @@ namespace penlark::ooxml {
 
 struct PackageAnalysisOutcome;  // analysis.hpp
 struct BodyNumberingIndex;      // body_numbering_index.hpp
+struct PackageContentDigest;    // content_digest.hpp
 
 // A slot that holds nothing until a value is stored once; never emptied or
 // replaced afterwards.
@@ -95,6 +96,7 @@ class DocxPackage {
   const SourceFacts* main_document_facts_slot() const { return main_document_facts_.get(); }
   const BodyNumberingIndex* body_numbering_index_slot() const { return body_numbering_index_.get(); }
   const std::optional<std::string>* model_builder_text_slot() const { return model_builder_text_.get(); }
+  const std::shared_ptr<const PackageContentDigest>* content_digest_slot() const { return content_digest_.get(); }
 
   // Store into a slot that is still empty and return the stored value (the
   // value already there when another request stored first). Used by the
@@ -117,6 +119,11 @@ class DocxPackage {
   const std::optional<std::string>& store_model_builder_text(std::optional<std::string> text) const {
     return model_builder_text_.store(std::move(text));
   }
+  // The record is shared so that a package rebuilt from this one can keep it.
+  const std::shared_ptr<const PackageContentDigest>& store_content_digest(
+      std::shared_ptr<const PackageContentDigest> digest) const {
+    return content_digest_.store(std::move(digest));
+  }
 
  private:
   std::vector<PartInventoryEntry> inventory_;
@@ -130,6 +137,7 @@ class DocxPackage {
   WriteOnceSlot<SourceFacts> main_document_facts_;
   WriteOnceSlot<BodyNumberingIndex> body_numbering_index_;
   WriteOnceSlot<std::optional<std::string>> model_builder_text_;
+  WriteOnceSlot<std::shared_ptr<const PackageContentDigest>> content_digest_;
 };
 
 // Openers. Each builds the whole package or returns the first failure.
@@ -167,6 +175,15 @@ std::vector<PackagePartEntry> ensure_main_body_has_block(std::vector<PackagePart
 // SipHash-1-3 with zero keys over every part but "word/document.xml".
 std::uint64_t non_document_parts_fingerprint(const DocxPackage& package);
 bool package_has_signature_parts(const DocxPackage& package);
+
+// The content digest of the parts under the main document part name,
+// computed once and shared.
+const std::shared_ptr<const PackageContentDigest>& package_content_digest(const DocxPackage& package);
+const std::string& package_content_digest_hex(const DocxPackage& package);
+// The archive digest of a package opened from bytes; for any other package,
+// filled on first use with its content digest text. The two kinds are not
+// comparable with each other.
+const std::string& package_digest_hex(const DocxPackage& package);
 
 // The package analysis, computed once.
 const PackageAnalysisOutcome& package_analysis(const DocxPackage& package);
