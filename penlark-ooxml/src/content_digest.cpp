@@ -35,7 +35,8 @@ const PackagePartEntry* find_exact(std::span<const PackagePartEntry> parts, std:
 Sha256Digest digest_of_segments(std::span<const SegmentDigest> segments) {
   std::vector<std::uint8_t> joined;
   joined.reserve(segments.size() * sizeof(Sha256Digest));
-  for (const SegmentDigest& segment : segments) joined.insert(joined.end(), segment.sha256.begin(), segment.sha256.end());
+  for (const SegmentDigest& segment : segments)
+    joined.insert(joined.end(), segment.sha256.begin(), segment.sha256.end());
   return platform::hash::sha256(joined);
 }
 

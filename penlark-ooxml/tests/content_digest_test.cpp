@@ -321,7 +321,8 @@ TEST(ContentDigestWithBaseline, EqualsTheFullComputationOverRandomEdits) {
     SCOPED_TRACE(round);
     std::string edited = text;
     const std::size_t at = std::uniform_int_distribution<std::size_t>(0, edited.size())(random);
-    const std::size_t removed = std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(12, edited.size() - at))(random);
+    const std::size_t removed =
+        std::uniform_int_distribution<std::size_t>(0, std::min<std::size_t>(12, edited.size() - at))(random);
     edited.replace(at, removed, random_text(random, std::uniform_int_distribution<std::size_t>(0, 3)(random)));
 
     const std::vector<PackagePartEntry> before = package(text);

@@ -387,7 +387,8 @@ TEST(DocxPackage, RacingContentDigestRequestsShareOneRecord) {
   ASSERT_TRUE(package);
   std::vector<const std::string*> seen(4);
   std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &package_digest_hex(**package); });
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&, i] { seen[i] = &package_digest_hex(**package); });
   for (std::thread& thread : threads) thread.join();
   for (const std::string* digest : seen) EXPECT_EQ(digest, (*package)->archive_digest_slot());
   EXPECT_EQ(*seen[0], package_content_digest_hex(**package));
