@@ -16,6 +16,7 @@
 #include "penlark-ooxml/body_numbering_index.hpp"
 #include "penlark-ooxml/bookmark_names.hpp"
 #include "penlark-ooxml/document_protection.hpp"
+#include "penlark-ooxml/field_inventory.hpp"
 #include "penlark-ooxml/numbering_definitions.hpp"
 #include "penlark-ooxml/numbering_index.hpp"
 #include "penlark-ooxml/package_part_text.hpp"
@@ -91,6 +92,15 @@ std::expected<BodySource, DocumentModelError> read_full_body_source(const DocxPa
                                                                     ModelBuildContext& context) {
   auto pass = build_body_source_index(part, main_text, main_part, context);
   if (!pass) return std::unexpected(std::move(pass.error()));
+  // Fields whose result spans paragraphs are the builder's to record; the
+  // paragraph reader skips them by their keys.
+  for (MultiParagraphField& field : pass->multi_paragraph_fields)
+    record_document_field({.instruction_text = std::move(field.instruction),
+                           .result_text = std::move(field.result_text),
+                           .paragraph_index = field.placement_block_index,
+                           .paragraph_location = field.location,
+                           .source = kFieldSourceMultiParagraph},
+                          context);
   std::optional<model::DocumentProtection> protection = read_model_protection(package, pass->scan.permission_markers);
   // The scan's facts of the main part serve the package analysis later.
   package.store_main_document_facts(std::move(pass->scan.facts));
