@@ -1,12 +1,14 @@
 // Top-level tables of a full read, each from a small tree of its own: the
 // table's slice of the main text wrapped in a scope element that declares
-// only the namespace prefixes the table uses.
+// only the namespace prefixes the table uses. Tables longer than
+// kScopedTableTreeMaxBytes are read a piece at a time and never as one tree.
 
 #include <fmt/format.h>
 
 #include <utility>
 
 #include "penlark-ooxml/model_builder.hpp"
+#include "penlark-ooxml/table_large.hpp"
 #include "penlark-ooxml/table_reader.hpp"
 
 namespace penlark::ooxml {
@@ -50,11 +52,18 @@ std::expected<model::DocumentBlock, DocumentModelError> read_scoped_table(const 
   std::string scoped = "<j3-scope";
   scoped.append(kept_namespace_declarations(table.namespace_text(), source)).push_back('>');
   const std::size_t prefix_length = scoped.size();
+
+  const std::string main_part = main_document_part_name(package);
+  const PartReadContext part{
+      .part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
+  if (source.size() > kScopedTableTreeMaxBytes) {
+    auto large = read_large_document_table(part, source, scoped, kScopeClose, table.auxiliary_pairs,
+                                           table.block_ordinal, location, context);
+    if (!large) return std::unexpected(make_part_error(std::move(large.error())));
+    return model::DocumentBlock(std::move(*large));
+  }
   scoped.append(source).append(kScopeClose);
 
-  // Tables above kScopedTableTreeMaxBytes belong to a reader that needs no
-  // tree; until there is one they are parsed like the rest (the tree reader
-  // walks any depth without recursion).
   auto doc = platform::xml::parse_xml_tree(scoped, platform::xml::XmlParseOptions{});
   if (!doc) return std::unexpected(make_part_error(doc.error().describe()));
   platform::xml::NodeId element = platform::xml::kNoNode;
@@ -71,9 +80,6 @@ std::expected<model::DocumentBlock, DocumentModelError> read_scoped_table(const 
   for (const auto& [offset, id] : table.auxiliary_pairs)
     if (offset < source.size()) table_moves.emplace(prefix_length + offset, id);
 
-  const std::string main_part = main_document_part_name(package);
-  const PartReadContext part{
-      .part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
   std::swap(context.move_revision_ids, table_moves);
   model::DocumentTable read = read_table_block(part, *doc, element, table.block_ordinal, location, context);
   std::swap(context.move_revision_ids, table_moves);

@@ -187,8 +187,7 @@ struct TableWork {
   std::string location;
   std::vector<NodeId> children;
   std::size_t next = 0;
-  std::vector<model::DocumentTableGridColumn> columns;
-  bool has_tbl_grid = false;
+  DeclaredTableGrid grid;
   std::optional<RowWork> row;
   std::optional<CellWork> cell;
 };
@@ -206,8 +205,8 @@ TableWork open_table(const XmlDocument& doc, NodeId tbl, std::uint64_t block_ind
 }
 
 // A later <w:tblPr> replaces every table property of an earlier one.
-void read_table_properties(const XmlDocument& doc, NodeId tbl_pr, TableWork& work, ModelBuildContext& context) {
-  model::DocumentTable& table = work.table;
+void read_table_properties(const XmlDocument& doc, NodeId tbl_pr, model::DocumentTable& table,
+                           const std::string& location, ModelBuildContext& context) {
   table.bidi_visual = read_bidi_visual(doc, tbl_pr);
   table.style_id = read_table_style_id(doc, tbl_pr);
   table.borders = read_table_borders(doc, tbl_pr, context.theme_colors);
@@ -225,70 +224,105 @@ void read_table_properties(const XmlDocument& doc, NodeId tbl_pr, TableWork& wor
   table.alt_text_description = read_child_val_text(doc, tbl_pr, "tblDescription");
   table.style_look = read_table_style_look(doc, tbl_pr);
   if (const NodeId change = find_child_element_by_local_name(doc, tbl_pr, "tblPrChange"); change != kNoNode) {
-    read_property_change_revision(doc, change, "table-properties-change", "tblPr", work.location, context);
+    read_property_change_revision(doc, change, "table-properties-change", "tblPr", location, context);
   }
   if (const std::optional<std::string> names =
           list_unmodeled_child_names(doc, tbl_pr, {"tblCellSpacing", "tblPrChange"})) {
     table.support_markers.push_back(make_support_marker(
-        "table-properties-present", work.location,
+        "table-properties-present", location,
         fmt::format("table properties {} are present but remain unresolved until later D2/D4 tiles", *names)));
   }
 }
 
-void read_table_child(const XmlDocument& doc, NodeId child, TableWork& work, ModelBuildContext& context) {
+}  // namespace
+
+namespace table_reading {
+
+void read_table_non_row_child(const XmlDocument& doc, NodeId child, model::DocumentTable& table,
+                              const std::string& location, DeclaredTableGrid& grid, ModelBuildContext& context) {
   const std::string_view name = doc.local_name(child);
-  std::vector<model::DocumentSupportMarker>& markers = work.table.support_markers;
-  if (name == "tr") {
-    record_row_bookmark_anchors(doc, child, work.location, markers);
-    RowWork& row = work.row.emplace();
-    row.row.row_index = work.table.rows.size();
-    row.location = fmt::format("{}.row[{}]", work.location, row.row.row_index);
-    row.children = collect_element_children_through_sdt(doc, child);
-  } else if (name == "tblPr") {
-    read_table_properties(doc, child, work, context);
+  std::vector<model::DocumentSupportMarker>& markers = table.support_markers;
+  if (name == "tblPr") {
+    read_table_properties(doc, child, table, location, context);
   } else if (name == "tblGrid") {
-    work.has_tbl_grid = true;
-    work.columns = read_table_grid_columns(doc, child, work.location, markers);
+    grid.has_tbl_grid = true;
+    grid.columns = read_table_grid_columns(doc, child, location, markers);
     markers.push_back(make_support_marker(
-        "table-grid-present", work.location,
+        "table-grid-present", location,
         fmt::format("D37 table grid model records {} declared column definitions; width/layout compute remains "
                     "outside this bounded D1 table-grid slice",
-                    work.columns.size())));
+                    grid.columns.size())));
   } else if (name == "bookmarkStart") {
-    record_bookmark_anchor_identity(doc, child, work.location, markers);
+    record_bookmark_anchor_identity(doc, child, location, markers);
   } else {
-    markers.push_back(make_support_marker("unmodeled-table-child", work.location,
+    markers.push_back(make_support_marker("unmodeled-table-child", location,
                                           fmt::format("table child <{}> is present but not modeled in D1.3", name)));
   }
+}
+
+void read_row_non_cell_child(const XmlDocument& doc, NodeId child, model::DocumentTableRow& row,
+                             const std::string& row_location, std::uint64_t& grid_cursor, ModelBuildContext& context) {
+  const std::string_view name = doc.local_name(child);
+  if (name == "trPr") {
+    read_row_properties(doc, child, row, row_location, grid_cursor, context);
+  } else if (name == "tblPrEx") {
+    read_row_property_exceptions(doc, child, row, row_location);
+  } else if (name == "commentRangeStart" || name == "commentRangeEnd") {
+    record_element_id_location(doc, child, row_location, context);
+    record_comment_range_location(doc, child, row_location, context);
+  } else if (name == "commentReference") {
+    record_element_id_location(doc, child, row_location, context);
+  } else {
+    row.support_markers.push_back(
+        make_support_marker("unmodeled-table-row-child", row_location,
+                            fmt::format("table row child <{}> is present but not modeled in D1.3", name)));
+  }
+}
+
+void finish_table_row(model::DocumentTableRow& row, std::uint64_t grid_cursor) {
+  const std::optional<std::uint64_t> after = row.grid_after_columns;
+  row.occupied_grid_column_count = after ? saturating_add(grid_cursor, *after) : grid_cursor;
+}
+
+model::DocumentTable finish_read_table(model::DocumentTable& table, DeclaredTableGrid& grid,
+                                       const std::string& location, const ModelBuildContext& context) {
+  table.grid_model =
+      finish_table_grid_model(table.rows, std::move(grid.columns), grid.has_tbl_grid, location, table.support_markers);
+  apply_table_style_to_table(table, context.table_styles, context.default_table_style_id);
+  return std::move(table);
+}
+
+}  // namespace table_reading
+
+namespace {
+
+void read_table_child(const XmlDocument& doc, NodeId child, TableWork& work, ModelBuildContext& context) {
+  if (doc.local_name(child) != "tr") {
+    read_table_non_row_child(doc, child, work.table, work.location, work.grid, context);
+    return;
+  }
+  record_row_bookmark_anchors(doc, child, work.location, work.table.support_markers);
+  RowWork& row = work.row.emplace();
+  row.row.row_index = work.table.rows.size();
+  row.location = fmt::format("{}.row[{}]", work.location, row.row.row_index);
+  row.children = collect_element_children_through_sdt(doc, child);
 }
 
 void read_row_child(const XmlDocument& doc, NodeId child, TableWork& work, const SdtIndex& sdts,
                     ModelBuildContext& context) {
   RowWork& row = *work.row;
-  const std::string_view name = doc.local_name(child);
-  if (name == "tc") {
-    const std::uint64_t span = read_cell_grid_span(doc, child);
-    const std::uint64_t start = row.grid_cursor;
-    row.grid_cursor = saturating_add(start, span);
-    const std::uint64_t cell_index = row.row.cells.size();
-    CellWork& cell = work.cell.emplace();
-    cell.location = fmt::format("{}.cell[{}]", row.location, cell_index);
-    cell.cell = read_table_cell_properties(doc, child, cell_index, start, span, cell.location, sdts, context);
-    cell.children = table_cell_content_children(doc, child);
-  } else if (name == "trPr") {
-    read_row_properties(doc, child, row.row, row.location, row.grid_cursor, context);
-  } else if (name == "tblPrEx") {
-    read_row_property_exceptions(doc, child, row.row, row.location);
-  } else if (name == "commentRangeStart" || name == "commentRangeEnd") {
-    record_element_id_location(doc, child, row.location, context);
-    record_comment_range_location(doc, child, row.location, context);
-  } else if (name == "commentReference") {
-    record_element_id_location(doc, child, row.location, context);
-  } else {
-    row.row.support_markers.push_back(
-        make_support_marker("unmodeled-table-row-child", row.location,
-                            fmt::format("table row child <{}> is present but not modeled in D1.3", name)));
+  if (doc.local_name(child) != "tc") {
+    read_row_non_cell_child(doc, child, row.row, row.location, row.grid_cursor, context);
+    return;
   }
+  const std::uint64_t span = read_cell_grid_span(doc, child);
+  const std::uint64_t start = row.grid_cursor;
+  row.grid_cursor = saturating_add(start, span);
+  const std::uint64_t cell_index = row.row.cells.size();
+  CellWork& cell = work.cell.emplace();
+  cell.location = fmt::format("{}.cell[{}]", row.location, cell_index);
+  cell.cell = read_table_cell_properties(doc, child, cell_index, start, span, cell.location, sdts, context);
+  cell.children = table_cell_content_children(doc, child);
 }
 
 model::DocumentBlock too_deep_table(const XmlDocument& doc, NodeId tbl, std::uint64_t block_index,
@@ -302,16 +336,8 @@ model::DocumentBlock too_deep_table(const XmlDocument& doc, NodeId tbl, std::uin
   return block;
 }
 
-const std::string kNestedTableDetail =
-    "D37 recognizes a nested table block inside this table cell; D5 may render only the bounded supported "
-    "nested-table slice and must keep deeper or unsupported nested content explicitly deferred";
-
 model::DocumentTable finish_table(TableWork& work, const ModelBuildContext& context) {
-  model::DocumentTable& table = work.table;
-  table.grid_model = finish_table_grid_model(table.rows, std::move(work.columns), work.has_tbl_grid, work.location,
-                                             table.support_markers);
-  apply_table_style_to_table(table, context.table_styles, context.default_table_style_id);
-  return std::move(table);
+  return finish_read_table(work.table, work.grid, work.location, context);
 }
 
 }  // namespace
@@ -337,7 +363,7 @@ model::DocumentTable read_table_block(const PartReadContext& part, const XmlDocu
       if (name == "tbl") {
         std::string nested_location = fmt::format("{}.block[{}]", cell.location, index);
         cell.cell.support_markers.push_back(
-            make_support_marker("table-nested-structure-present", nested_location, kNestedTableDetail));
+            make_support_marker("table-nested-structure-present", nested_location, std::string(kNestedTableDetail)));
         if (open.size() < kMaxTableNestingDepth) {
           open.push_back(open_table(doc, child, index, std::move(nested_location)));  // `work` now dangles
         } else {
@@ -357,8 +383,7 @@ model::DocumentTable read_table_block(const PartReadContext& part, const XmlDocu
         read_row_child(doc, row.children[row.next++], work, sdts, context);
         continue;
       }
-      const std::optional<std::uint64_t> after = row.row.grid_after_columns;
-      row.row.occupied_grid_column_count = after ? saturating_add(row.grid_cursor, *after) : row.grid_cursor;
+      finish_table_row(row.row, row.grid_cursor);
       work.table.rows.push_back(std::move(row.row));
       work.row.reset();
       continue;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "penlark-model/records_blocks.hpp"
@@ -61,5 +62,33 @@ std::vector<NodeId> table_cell_content_children(const XmlDocument& doc, NodeId t
 bool is_moved_away_paragraph(const XmlDocument& doc, NodeId p);
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b);
+
+// The grid a table declares, gathered while its children are read.
+struct DeclaredTableGrid {
+  std::vector<model::DocumentTableGridColumn> columns;
+  bool has_tbl_grid = false;
+};
+
+// Reads one child of <w:tbl> that is not a row: <w:tblPr>, <w:tblGrid>,
+// <w:bookmarkStart>, or an "unmodeled-table-child" marker for anything else.
+void read_table_non_row_child(const XmlDocument& doc, NodeId child, model::DocumentTable& table,
+                              const std::string& location, DeclaredTableGrid& grid, ModelBuildContext& context);
+
+// Reads one child of <w:tr> that is not a cell: <w:trPr>, <w:tblPrEx>,
+// comment anchors, or an "unmodeled-table-row-child" marker.
+void read_row_non_cell_child(const XmlDocument& doc, NodeId child, model::DocumentTableRow& row,
+                             const std::string& row_location, std::uint64_t& grid_cursor, ModelBuildContext& context);
+
+// The row's occupied column count once its last cell is placed.
+void finish_table_row(model::DocumentTableRow& row, std::uint64_t grid_cursor);
+
+// The grid model and diagnostics once every row is read, then the table
+// style; takes the table out of `table`.
+model::DocumentTable finish_read_table(model::DocumentTable& table, DeclaredTableGrid& grid,
+                                       const std::string& location, const ModelBuildContext& context);
+
+inline constexpr std::string_view kNestedTableDetail =
+    "D37 recognizes a nested table block inside this table cell; D5 may render only the bounded supported "
+    "nested-table slice and must keep deeper or unsupported nested content explicitly deferred";
 
 }  // namespace penlark::ooxml::table_reading
