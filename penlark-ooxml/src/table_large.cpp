@@ -6,9 +6,8 @@
 // of every content control around it) and read by the same steps as the tree
 // reader. A cell is parsed whole: its blocks, nested tables included, are
 // read from that tree, so no byte is parsed as a cell more than once. The
-// enclosing text is repeated for every piece; its total is bounded by a
-// multiple of the table's own length so that a huge start tag or <w:sdtPr>
-// around many rows cannot multiply the work.
+// enclosing text is repeated for every piece; its total is bounded
+// (LargeTableLimits).
 
 #include "penlark-ooxml/table_large.hpp"
 
@@ -34,10 +33,6 @@ namespace xml = platform::xml;
 using namespace table_reading;
 
 constexpr std::uint32_t kNoOutline = std::numeric_limits<std::uint32_t>::max();
-// Enclosing text parsed again with the pieces, as a multiple of the table's
-// length, plus a fixed allowance for small tables with many declarations.
-constexpr std::uint64_t kEnclosingTextFactor = 64;
-constexpr std::uint64_t kEnclosingTextAllowance = 64ull * 1024 * 1024;
 
 // One element of the outline; offsets are into the table's text.
 struct OutlineElement {
@@ -63,6 +58,11 @@ enum class Role : std::uint8_t {
 struct Outline {
   std::vector<OutlineElement> elements;  // [0] is the table
 };
+
+std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
+  if (a != 0 && b > std::numeric_limits<std::uint64_t>::max() / a) return std::numeric_limits<std::uint64_t>::max();
+  return a * b;
+}
 
 // Structure check of the table's text alone, for the two faults a cut
 // slice shows: an end tag before any start, and a text that ends open.
@@ -192,13 +192,14 @@ class LargeTableReading {
   LargeTableReading(const PartReadContext& part, std::string_view source, std::string_view scope_opening,
                     std::string_view scope_closing,
                     std::span<const std::pair<std::uint64_t, std::uint32_t>> move_positions, std::string location,
-                    ModelBuildContext& context)
+                    ModelBuildContext& context, const LargeTableLimits& limits)
       : part_(part),
         source_(source),
         location_(std::move(location)),
         context_(context),
         moves_(move_positions.begin(), move_positions.end()),
-        budget_(kEnclosingTextFactor * source.size() + kEnclosingTextAllowance) {
+        budget_(saturating_add(saturating_multiply(limits.enclosing_factor, source.size()),
+                               limits.enclosing_allowance)) {
     std::ranges::sort(moves_);
     prefix_.assign(scope_opening);
     suffix_.assign(scope_closing);
@@ -392,7 +393,7 @@ class LargeTableReading {
 std::expected<model::DocumentTable, std::string> read_large_document_table(
     const PartReadContext& part, std::string_view source, std::string_view scope_opening,
     std::string_view scope_closing, std::span<const std::pair<std::uint64_t, std::uint32_t>> move_positions,
-    std::uint64_t block_index, std::string location, ModelBuildContext& context) {
+    std::uint64_t block_index, std::string location, ModelBuildContext& context, const LargeTableLimits& limits) {
   if (auto closes = check_table_source_closes(source); !closes) return std::unexpected(closes.error());
   std::string scoped;
   scoped.reserve(scope_opening.size() + source.size() + scope_closing.size());
@@ -400,7 +401,8 @@ std::expected<model::DocumentTable, std::string> read_large_document_table(
   auto outline = scan_table_outline(scoped, scope_opening.size());
   if (!outline) return std::unexpected(outline.error());
   // Names in the outline view `scoped`; offsets are into `source`.
-  LargeTableReading reading(part, source, scope_opening, scope_closing, move_positions, std::move(location), context);
+  LargeTableReading reading(part, source, scope_opening, scope_closing, move_positions, std::move(location), context,
+                            limits);
   return reading.read(*outline, block_index);
 }
 

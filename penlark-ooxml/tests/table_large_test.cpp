@@ -235,6 +235,36 @@ TEST(LargeTable, ReportsMalformedSource) {
   }
 }
 
+TEST(LargeTable, BoundsTheEnclosingMarkupRepeatedForEachPiece) {
+  // A content control whose properties are long wraps many rows: each row's
+  // pieces would parse the properties again.
+  const std::string properties = "<w:sdtPr><w:tag w:val=\"" + std::string(2000, 't') + "\"/></w:sdtPr>";
+  std::string rows;
+  for (int i = 0; i < 40; ++i) rows += "<w:tr>" + cell("<w:p/>") + "</w:tr>";
+  const std::string source = "<w:tbl><w:sdt>" + properties + "<w:sdtContent>" + rows + "</w:sdtContent></w:sdt></w:tbl>";
+  struct Case {
+    std::string_view name;
+    LargeTableLimits limits;
+    bool reads;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"within twice the table", {.enclosing_factor = 2, .enclosing_allowance = 0}, false},
+           {"within forty times the table", {.enclosing_factor = 40, .enclosing_allowance = 0}, true},
+           {"within a fixed allowance", {.enclosing_factor = 0, .enclosing_allowance = 200000}, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    ModelBuildContext context;
+    auto read = read_large_document_table({}, source, scope_opening(), kClose, {}, 0, "body.block[0]", context,
+                                          c.limits);
+    ASSERT_EQ(read.has_value(), c.reads);
+    if (c.reads) {
+      EXPECT_EQ(read->rows.size(), 40u);
+    } else {
+      EXPECT_EQ(read.error(), "table pieces repeat more enclosing markup than the table holds");
+    }
+  }
+}
+
 PackagePartEntry entry(std::string name, std::string_view text) {
   return {std::move(name), std::vector<std::uint8_t>(text.begin(), text.end()), PartCompression::Deflate};
 }

@@ -20,6 +20,16 @@
 
 namespace penlark::ooxml {
 
+// Every piece is parsed with the start tags around it, and content controls
+// around rows bring their <w:sdtPr> along: the enclosing text parsed in all
+// is bounded by `enclosing_factor` times the table's length plus
+// `enclosing_allowance` bytes, so that a huge start tag or <w:sdtPr> around
+// many rows cannot multiply the work.
+struct LargeTableLimits {
+  std::uint64_t enclosing_factor = 64;
+  std::uint64_t enclosing_allowance = 64ull * 1024 * 1024;
+};
+
 // Reads the table whose text is `source` (beginning with its start tag).
 // `scope_opening` and `scope_closing` wrap every piece: a start tag that
 // declares the namespaces in force and its end tag. `move_positions` holds
@@ -27,10 +37,11 @@ namespace penlark::ooxml {
 // elements; the context's own move positions are back in place afterwards.
 // Fails with the streaming or tree reader's message, "table source end
 // without start", "incomplete table source" or "scoped table child lost its
-// source position".
+// source position"; past the limits, with "table pieces repeat more
+// enclosing markup than the table holds".
 std::expected<model::DocumentTable, std::string> read_large_document_table(
     const PartReadContext& part, std::string_view source, std::string_view scope_opening,
     std::string_view scope_closing, std::span<const std::pair<std::uint64_t, std::uint32_t>> move_positions,
-    std::uint64_t block_index, std::string location, ModelBuildContext& context);
+    std::uint64_t block_index, std::string location, ModelBuildContext& context, const LargeTableLimits& limits = {});
 
 }  // namespace penlark::ooxml
