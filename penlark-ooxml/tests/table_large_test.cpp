@@ -269,9 +269,13 @@ PackagePartEntry entry(std::string name, std::string_view text) {
   return {std::move(name), std::vector<std::uint8_t>(text.begin(), text.end()), PartCompression::Deflate};
 }
 
-std::unique_ptr<DocxPackage> minimal_package() {
+// The minimal package, with `document` as its main part when given.
+std::unique_ptr<DocxPackage> minimal_package(std::string_view document = {}) {
   std::vector<PackagePartEntry> parts;
-  for (const fixture::Part& part : fixture::minimal_docx_parts()) parts.push_back(entry(part.name, part.bytes));
+  for (const fixture::Part& part : fixture::minimal_docx_parts()) {
+    const bool main = part.name == "word/document.xml" && !document.empty();
+    parts.push_back(entry(part.name, main ? document : std::string_view(part.bytes)));
+  }
   auto package = open_package_from_parts(std::move(parts));
   EXPECT_TRUE(package) << (package ? "" : package.error().message_text());
   return package ? std::move(*package) : nullptr;
@@ -311,12 +315,55 @@ TEST(LargeTable, BuilderReadsATableJustOverTheLimitInPieces) {
   EXPECT_EQ(context.tracked_changes, tree.context.tracked_changes);
   EXPECT_EQ(context.move_revision_ids, (std::map<std::size_t, std::uint32_t>{{1, 2}}));
 
+  // The whole build reaches it through the body index, after a paragraph.
+  auto whole = minimal_package("<w:document xmlns:w=\"" + std::string(kMain) + "\"><w:body>" + para("first") +
+                               source + "</w:body></w:document>");
+  ASSERT_TRUE(whole);
+  auto document = read_canonical_document_from_docx(*whole);
+  ASSERT_TRUE(document) << document.error().message();
+  ASSERT_EQ(document->body.blocks.size(), 2u);
+  ASSERT_TRUE(std::holds_alternative<model::DocumentTable>(document->body.blocks[1]));
+  const auto& built = std::get<model::DocumentTable>(document->body.blocks[1]);
+  EXPECT_EQ(built.block_index, 1u);
+  EXPECT_EQ(built.rows.size(), tree.table.rows.size());
+  ASSERT_FALSE(built.rows.empty());
+  EXPECT_EQ(built.rows.back().cells.at(0).blocks.size(), 1u);
+
   // Cut before its end tag, the same table fails the build.
   const std::string cut = "<w:body>" + source.substr(0, source.size() - 8) + "</w:body>";
   block.source_end = cut.size() - std::string_view("</w:body>").size();
   auto failed = read_scoped_table(block, cut, *package, context);
   ASSERT_FALSE(failed);
   EXPECT_THAT(failed.error().message(), HasSubstr("incomplete table source"));
+}
+
+TEST(LargeTable, BuilderSendsOnlyTablesOverTheLimitToThePieceReader) {
+  // An unclosed table padded to an exact length: the piece reader names the
+  // fault itself, the tree reader gives the XML reader's message.
+  auto package = minimal_package();
+  ASSERT_TRUE(package);
+  struct Case {
+    std::uint64_t length;
+    bool pieces;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {kScopedTableTreeMaxBytes, false},
+           {kScopedTableTreeMaxBytes + 1, true},
+       }) {
+    SCOPED_TRACE(c.length);
+    std::string source = "<w:tbl><w:tr/>";
+    source.resize(c.length, ' ');
+    const std::string main_text = "<w:body>" + source + "</w:body>";
+    BodyIndexBlock block;
+    block.element_name = "tbl";
+    block.source_start = main_text.find("<w:tbl");
+    block.source_end = block.source_start + source.size();
+    block.namespace_context = std::make_shared<const std::string>(" xmlns:w=\"" + std::string(kMain) + "\"");
+    ModelBuildContext context;
+    auto read = read_scoped_table(block, main_text, *package, context);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().message().ends_with(": incomplete table source"), c.pieces) << read.error().message();
+  }
 }
 
 }  // namespace
