@@ -209,14 +209,20 @@ bool is_windowed_placeholder(const model::DocumentBlock& block) {
   return unsupported && unsupported->element_name == kWindowedPlaceholderName;
 }
 
+// The wrapper's own spelling decides the prefix: a wrapper written without
+// one (the main namespace as the default namespace) is closed without one.
 std::string content_control_closing_tags(std::string_view wrapper) {
   std::string_view prefix = "w";
   if (wrapper.starts_with('<')) {
     std::size_t end = 1;
-    while (end < wrapper.size() && wrapper[end] != '>' && unicode_white_space_length(wrapper, end) == 0) ++end;
+    while (end < wrapper.size() && wrapper[end] != '>' && wrapper[end] != '/' &&
+           unicode_white_space_length(wrapper, end) == 0)
+      ++end;
     const std::string_view name = wrapper.substr(1, end - 1);
-    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) prefix = name.substr(0, colon);
+    const std::size_t colon = name.find(':');
+    prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
   }
+  if (prefix.empty()) return "</sdtContent></sdt>";
   return fmt::format("</{0}:sdtContent></{0}:sdt>", prefix);
 }
 

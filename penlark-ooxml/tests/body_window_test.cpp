@@ -126,14 +126,15 @@ TEST(WindowedPlaceholder, StandsForABlockWithoutItsSource) {
       is_windowed_placeholder(model::DocumentBlock{model::DocumentUnsupportedBlock{.element_name = "altChunk"}}));
 }
 
-TEST(WindowedReading, ClosingTagsFollowTheWrapperPrefix) {
+TEST(WindowedReading, ClosingTagsFollowTheWrapperSpelling) {
   struct Case {
     std::string_view wrapper, closing;
   };
   for (const Case& c : std::initializer_list<Case>{
            {"<x:sdt><x:sdtContent>", "</x:sdtContent></x:sdt>"},
            {"<x:sdt\tw:a=\"1\"><x:sdtContent>", "</x:sdtContent></x:sdt>"},
-           {"<sdt><sdtContent>", "</w:sdtContent></w:sdt>"},
+           {"<sdt><sdtContent>", "</sdtContent></sdt>"},
+           {"<sdt xmlns=\"urn:w\"><sdtContent>", "</sdtContent></sdt>"},
            {"", "</w:sdtContent></w:sdt>"},
            {"sdt", "</w:sdtContent></w:sdt>"},
        }) {
