@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "generated_documents.hpp"
-#include "penlark-ooxml/analysis.hpp"
-#include "penlark-ooxml/archive_reader.hpp"
-#include "penlark-ooxml/source_facts.hpp"
+#include "penlark-ooxml/analysis/analysis.hpp"
+#include "penlark-ooxml/package/archive_reader.hpp"
+#include "penlark-ooxml/scan/source_facts.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ const DocxArchive& archive() {
 }
 
 std::string_view main_document() {
-  for (const PackagePartEntry& part : archive().parts)
+  for (const opc::PackagePartEntry& part : archive().parts)
     if (part.name == "word/document.xml")
       return {reinterpret_cast<const char*>(part.bytes.data()), part.bytes.size()};
   std::abort();

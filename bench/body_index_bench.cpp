@@ -9,8 +9,8 @@
 #include <string>
 
 #include "generated_documents.hpp"
-#include "penlark-ooxml/move_pairing.hpp"
-#include "penlark-ooxml/streaming_source_index.hpp"
+#include "penlark-ooxml/scan/move_pairing.hpp"
+#include "penlark-ooxml/scan/streaming_source_index.hpp"
 
 namespace {
 

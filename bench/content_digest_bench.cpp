@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "generated_documents.hpp"
-#include "penlark-ooxml/content_digest.hpp"
+#include "penlark-ooxml/package/content_digest.hpp"
 
 namespace {
 
@@ -18,19 +18,19 @@ using namespace penlark::ooxml;
 
 constexpr std::string_view kMain = "word/document.xml";
 
-PackagePartEntry entry(std::string name, std::string_view text) {
-  return {std::move(name), std::vector<std::uint8_t>(text.begin(), text.end()), PartCompression::Deflate};
+opc::PackagePartEntry entry(std::string name, std::string_view text) {
+  return {std::move(name), std::vector<std::uint8_t>(text.begin(), text.end()), opc::PartCompression::Deflate};
 }
 
-std::vector<PackagePartEntry> package_around(std::string_view document) {
+std::vector<opc::PackagePartEntry> package_around(std::string_view document) {
   return {entry("[Content_Types].xml", "<Types/>"), entry("_rels/.rels", "<Relationships/>"),
           entry("word/styles.xml", std::string(64 * 1024, 's')), entry(std::string(kMain), document)};
 }
 
 struct Edit {
-  std::vector<PackagePartEntry> before, after;
+  std::vector<opc::PackagePartEntry> before, after;
   PackageContentDigest baseline;
-  CommonPrefixSuffix common;
+  opc::CommonPrefixSuffix common;
 };
 
 const Edit& edit() {
@@ -41,7 +41,7 @@ const Edit& edit() {
     edited.replace(middle, 9, "Edited paragraph");
     Edit e{package_around(document), package_around(edited), {}, {}};
     e.baseline = compute_content_digest(e.before, kMain);
-    e.common = measure_common_prefix_suffix(e.before.back().bytes, e.after.back().bytes);
+    e.common = opc::measure_common_prefix_suffix(e.before.back().bytes, e.after.back().bytes);
     return e;
   }();
   return prepared;

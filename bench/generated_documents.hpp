@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/zip.hpp"
+#include "platform/zip/zip.hpp"
 
 namespace bench {
 

@@ -6,8 +6,8 @@
 // records are written in each form and decoded back from compact text, the
 // way the model and the protocols use the writers.
 
-#include "platform/json.hpp"
-#include "platform/json_record.hpp"
+#include "platform/json/json.hpp"
+#include "platform/json/record.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "generated_documents.hpp"
-#include "penlark-ooxml/body_numbering_index.hpp"
-#include "penlark-ooxml/docx_package.hpp"
-#include "penlark-ooxml/model_builder.hpp"
+#include "penlark-ooxml/read/builder/body_numbering_index.hpp"
+#include "penlark-ooxml/package/docx_package.hpp"
+#include "penlark-ooxml/read/builder/model_builder.hpp"
 
 namespace {
 

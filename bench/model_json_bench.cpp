@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "penlark-model/canonical_json.hpp"
+#include "penlark-model/forms/canonical_json.hpp"
 
 namespace {
 

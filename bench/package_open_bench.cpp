@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "generated_documents.hpp"
-#include "penlark-ooxml/archive_reader.hpp"
+#include "penlark-ooxml/package/archive_reader.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "generated_documents.hpp"
-#include "platform/xml_lexer.hpp"
-#include "platform/xml_stream.hpp"
+#include "platform/xml/lexer.hpp"
+#include "platform/xml/stream.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // about 20 MB: namespaced paragraphs, run properties, attributes, escaped
 // text and the occasional table, as word processors write them.
 
-#include "platform/xml_tree.hpp"
+#include "platform/xml/tree.hpp"
 
 #include <benchmark/benchmark.h>
 

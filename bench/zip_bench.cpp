@@ -3,7 +3,7 @@
 // words, so the parts compress about as well as real document parts), read
 // whole per entry and in 64 KiB pieces; plus the writer's deflate throughput.
 
-#include "platform/zip.hpp"
+#include "platform/zip/zip.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>

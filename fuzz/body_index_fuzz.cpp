@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "penlark-ooxml/move_pairing.hpp"
-#include "penlark-ooxml/streaming_source_index.hpp"
+#include "penlark-ooxml/scan/move_pairing.hpp"
+#include "penlark-ooxml/scan/streaming_source_index.hpp"
 
 namespace {
 
@@ -100,7 +100,7 @@ void check_pairing(const BodySourceIndex& index) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  UnpackLimits limits;
+  opc::UnpackLimits limits;
   if (size > 0 && (data[0] & 1)) {
     limits.max_xml_depth = 8;
     limits.max_xml_attributes = 4;

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "penlark-model/canonical_json.hpp"
-#include "penlark-ooxml/docx_package.hpp"
+#include "penlark-model/forms/canonical_json.hpp"
+#include "penlark-ooxml/package/docx_package.hpp"
 
 namespace {
 
-using penlark::ooxml::PackagePartEntry;
+using penlark::opc::PackagePartEntry;
 
 void require(bool condition) {
   if (!condition) std::abort();
@@ -46,7 +46,7 @@ constexpr std::string_view kDocumentRelationships =
     R"(<Relationship Id="rId5" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable" Target="fontTable.xml"/>)"
     R"(</Relationships>)";
 
-PackagePartEntry part(std::string_view name, std::string_view text) {
+opc::PackagePartEntry part(std::string_view name, std::string_view text) {
   return {std::string(name), std::vector<std::uint8_t>(text.begin(), text.end())};
 }
 
@@ -54,7 +54,7 @@ PackagePartEntry part(std::string_view name, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<PackagePartEntry> parts = {part("[Content_Types].xml", kContentTypes),
+  std::vector<opc::PackagePartEntry> parts = {part("[Content_Types].xml", kContentTypes),
                                          part("_rels/.rels", kRootRelationships),
                                          part("word/_rels/document.xml.rels", kDocumentRelationships)};
   for (std::string_view name : kWordParts) {

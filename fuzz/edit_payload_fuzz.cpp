@@ -2,7 +2,7 @@
 // was noticed; a payload that decodes must write JSON that decodes back to an
 // equal payload.
 
-#include "penlark-model/edit_payloads.hpp"
+#include "penlark-model/edit/edit_payloads.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // from the tree must give the same bytes, and the pull reader's skip must
 // accept the text too.
 
-#include "platform/json.hpp"
+#include "platform/json/json.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "penlark-model/canonical_json.hpp"
-#include "platform/hash.hpp"
-#include "platform/json.hpp"
+#include "penlark-model/forms/canonical_json.hpp"
+#include "platform/hash/hash.hpp"
+#include "platform/json/json.hpp"
 
 namespace {
 

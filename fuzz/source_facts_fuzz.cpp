@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "penlark-ooxml/analysis.hpp"
-#include "penlark-ooxml/source_facts.hpp"
+#include "penlark-ooxml/analysis/analysis.hpp"
+#include "penlark-ooxml/scan/source_facts.hpp"
 
 namespace {
 
@@ -30,9 +30,9 @@ void require_sorted_unique(const std::vector<T>& items) {
           items.end());
 }
 
-PackageRelationship relationship(std::string part, std::string owner, std::string id, std::string type,
-                                 std::string target, RelationshipTargetStatus status) {
-  PackageRelationship r;
+opc::PackageRelationship relationship(std::string part, std::string owner, std::string id, std::string type,
+                                 std::string target, opc::RelationshipTargetStatus status) {
+  opc::PackageRelationship r;
   r.relationship_part_name = std::move(part);
   r.owner_part_name = std::move(owner);
   r.relationship_id = std::move(id);
@@ -44,30 +44,30 @@ PackageRelationship relationship(std::string part, std::string owner, std::strin
 }
 
 void check_analysis(std::string_view text, const std::optional<SourceFacts>& main_facts) {
-  std::vector<PackagePartEntry> parts;
+  std::vector<opc::PackagePartEntry> parts;
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   for (const char* name : {"[Content_Types].xml", "customXml/item1.xml", "word/document.xml", "word/endnotes.xml",
                            "word/footer1.xml", "word/footnotes.xml", "word/numbering.xml", "word/settings.xml"})
     parts.push_back({name, bytes});
-  std::vector<PartInventoryEntry> inventory;
-  for (const PackagePartEntry& part : parts)
+  std::vector<opc::PartInventoryEntry> inventory;
+  for (const opc::PackagePartEntry& part : parts)
     inventory.push_back({.compressed_size = 1, .uncompressed_size = part.bytes.size(), .name = part.name});
   inventory.push_back({.name = "_rels/.rels", .missing = true});
-  std::vector<PackageRelationship> relationships{
+  std::vector<opc::PackageRelationship> relationships{
       relationship("_rels/.rels", "/", "rId1", "officeDocument", "word/document.xml",
-                   RelationshipTargetStatus::InternalPresent),
+                   opc::RelationshipTargetStatus::InternalPresent),
       relationship("word/_rels/document.xml.rels", "word/document.xml", "rId1", "header", "word/header1.xml",
-                   RelationshipTargetStatus::InternalMissing),
+                   opc::RelationshipTargetStatus::InternalMissing),
       relationship("word/_rels/document.xml.rels", "word/document.xml", "rId2", "customXml", "customXml/item1.xml",
-                   RelationshipTargetStatus::InternalPresent),
+                   opc::RelationshipTargetStatus::InternalPresent),
       relationship("word/_rels/document.xml.rels", "word/document.xml", "rId3", "footer", "word/footer1.xml",
-                   RelationshipTargetStatus::InternalPresent),
+                   opc::RelationshipTargetStatus::InternalPresent),
   };
-  PackageRelationship external = relationship("word/_rels/document.xml.rels", "word/document.xml", "rId4",
+  opc::PackageRelationship external = relationship("word/_rels/document.xml.rels", "word/document.xml", "rId4",
                                               "hyperlink", std::string(text.substr(0, 64)),
-                                              RelationshipTargetStatus::External);
+                                              opc::RelationshipTargetStatus::External);
   external.resolved_target.reset();
-  external.target_mode = RelationshipTargetMode::External;
+  external.target_mode = opc::RelationshipTargetMode::External;
   relationships.push_back(std::move(external));
 
   PackageAnalysisInput input{.inventory = inventory, .relationships = relationships, .parts = parts};

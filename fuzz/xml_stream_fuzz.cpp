@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/xml_lexical.hpp"
-#include "platform/xml_stream.hpp"
+#include "platform/xml/lexical.hpp"
+#include "platform/xml/stream.hpp"
 
 namespace {
 

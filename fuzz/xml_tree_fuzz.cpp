@@ -2,8 +2,8 @@
 // structural promises: ids in document order, every range inside its parent's
 // content, tags at the ends of elements, attributes inside start tags.
 
-#include "platform/utf8.hpp"
-#include "platform/xml_tree.hpp"
+#include "platform/text/utf8.hpp"
+#include "platform/xml/tree.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // once in one capped read and once in small streaming reads. Both must agree
 // on the bytes and, for entries that end below the cap, on the outcome.
 
-#include "platform/zip.hpp"
+#include "platform/zip/zip.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "penlark-cli/dispatcher.hpp"
-#include "penlark-cli/writer.hpp"
+#include "penlark-cli/dispatch/dispatcher.hpp"
+#include "penlark-cli/core/writer.hpp"
 
 int main(int argc, char** argv) {
   // A closed pipe must fail a write, not end the process: commands decide

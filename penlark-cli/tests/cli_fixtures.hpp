@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "penlark-cli/dispatcher.hpp"
-#include "penlark-cli/usage.hpp"
-#include "penlark-cli/writer.hpp"
-#include "platform/utf8.hpp"
-#include "platform/zip.hpp"
+#include "penlark-cli/dispatch/dispatcher.hpp"
+#include "core/usage.hpp"
+#include "penlark-cli/core/writer.hpp"
+#include "platform/text/utf8.hpp"
+#include "platform/zip/zip.hpp"
 
 namespace penlark::cli::fixture {
 

@@ -1,0 +1,26 @@
+#include "platform/hash/hash.hpp"
+#include "platform/text/utf8.hpp"
+
+#include <gtest/gtest.h>
+
+namespace platform::hash {
+namespace {
+
+TEST(Hash, Sha256KnownVectors) {
+  EXPECT_EQ(sha256_hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(sha256_hex(text::as_bytes("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Hash, HexIsLowercaseTwoDigitsPerByte) {
+  const std::uint8_t bytes[] = {0x00, 0x0F, 0xA0, 0xFF};
+  EXPECT_EQ(encode_hex_lower(bytes), "000fa0ff");
+}
+
+TEST(Hash, Fnv1aKnownVectors) {
+  EXPECT_EQ(fnv1a32(""), 0x811C9DC5u);
+  EXPECT_EQ(fnv1a32("a"), 0xE40C292Cu);
+  EXPECT_EQ(fnv1a64("a"), 0xAF63DC4C8601EC8Cull);
+}
+
+}  // namespace
+}  // namespace platform::hash
