@@ -4,12 +4,11 @@
 #include "penlark-model/edit/text_splice.hpp"
 
 #include <fmt/format.h>
-#include <unicode/bytestream.h>
-#include <unicode/casemap.h>
-#include <unicode/stringpiece.h>
 
 #include <cstddef>
 #include <utility>
+
+#include "platform/text/case_mapping.hpp"
 
 namespace penlark::model {
 namespace {
@@ -62,22 +61,6 @@ std::uint32_t utf16_length(std::string_view text) {
   return length;
 }
 
-// Unicode default full case mapping (root locale); the range comes back
-// unchanged if the mapping fails.
-std::string map_case(std::string_view range, bool upper) {
-  std::string out;
-  icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(range.size()));
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::StringPiece source(range.data(), static_cast<int32_t>(range.size()));
-  if (upper) {
-    icu::CaseMap::utf8ToUpper("", 0, source, sink, nullptr, status);
-  } else {
-    icu::CaseMap::utf8ToLower("", 0, source, sink, nullptr, status);
-  }
-  if (U_FAILURE(status)) return std::string(range);
-  return out;
-}
-
 }  // namespace
 
 std::string insert_text_at_char_index(std::string_view text, std::uint64_t char_index, std::string_view inserted) {
@@ -96,9 +79,9 @@ CaseChange change_case_of_char_range(std::string_view text, std::uint64_t char_s
   std::string replaced(text.substr(range.begin, range.end - range.begin));
   std::string converted;
   if (mode == "uppercase") {
-    converted = map_case(replaced, true);
+    converted = platform::text::to_upper_full(replaced);
   } else if (mode == "lowercase") {
-    converted = map_case(replaced, false);
+    converted = platform::text::to_lower_full(replaced);
   } else {
     converted = replaced;
   }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace platform::hash {
 namespace {
 
@@ -20,6 +23,27 @@ TEST(Hash, Fnv1aKnownVectors) {
   EXPECT_EQ(fnv1a32(""), 0x811C9DC5u);
   EXPECT_EQ(fnv1a32("a"), 0xE40C292Cu);
   EXPECT_EQ(fnv1a64("a"), 0xAF63DC4C8601EC8Cull);
+}
+
+TEST(Hash, SipHash13WithZeroKeys) {
+  struct Case {
+    std::string_view bytes;
+    std::uint64_t hash;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"a", 0x407448d2b89b1813ull},
+           {"abcdefgh", 0x3f7b849c0b8e35eaull},
+           {"hello world, font archive", 0x35099364f7afcff5ull},
+           {"https://example.com/fonts\xff", 0x1166890d515be130ull},
+       }) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(siphash13(text::as_bytes(c.bytes)), c.hash);
+    SipHasher13 pieces;
+    const std::size_t cut = std::min<std::size_t>(3, c.bytes.size());
+    pieces.write(text::as_bytes(c.bytes.substr(0, cut)));
+    pieces.write(text::as_bytes(c.bytes.substr(cut)));
+    EXPECT_EQ(pieces.finish(), c.hash);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Digests used for fingerprints: SHA-256 through libcrypto, FNV-1a, and the
-// lowercase hexadecimal form of digests.
+// Digests used for fingerprints: SHA-256 through libcrypto, FNV-1a,
+// SipHash-1-3, and the lowercase hexadecimal form of digests.
 
 #include <array>
 #include <cstdint>
@@ -30,5 +30,26 @@ constexpr std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t state = kF
   for (unsigned char b : bytes) state = (state ^ b) * 0x100000001B3ull;
   return state;
 }
+
+// SipHash-1-3 (one compression round, three finalization rounds) with the
+// 128-bit key (k0, k1).
+std::uint64_t siphash13(std::span<const std::uint8_t> bytes, std::uint64_t k0 = 0, std::uint64_t k1 = 0);
+
+// A SipHash-1-3 state fed piece by piece; equal to siphash13 over the
+// concatenated pieces.
+class SipHasher13 {
+ public:
+  explicit SipHasher13(std::uint64_t k0 = 0, std::uint64_t k1 = 0);
+  void write(std::span<const std::uint8_t> bytes);
+  void write_u64_le(std::uint64_t value);
+  std::uint64_t finish() const;
+
+ private:
+  void compress(std::uint64_t m);
+  std::uint64_t v0_, v1_, v2_, v3_;
+  std::uint64_t tail_ = 0;  // bytes not yet forming a whole word, little-endian
+  std::uint32_t tail_length_ = 0;
+  std::uint64_t length_ = 0;
+};
 
 }  // namespace platform::hash

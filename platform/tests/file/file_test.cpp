@@ -1,0 +1,78 @@
+#include "platform/file/file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace platform::file {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("platform-file-test-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  static std::span<const std::uint8_t> bytes(std::string_view s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+  }
+  fs::path dir_;
+};
+
+TEST_F(FileTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
+  const fs::path target = dir_ / "settings.json";
+  ASSERT_TRUE(write_file_atomically(target, bytes("old")));
+  ASSERT_TRUE(write_file_atomically(target, bytes("new contents")));
+  auto read = read_file(target, 100);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(read->begin(), read->end()), "new contents");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileTest, AtomicWriteIntoMissingFolderFailsAndCreatesNothing) {
+  auto written = write_file_atomically(dir_ / "missing" / "file", bytes("x"));
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.error().message.find("missing"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST_F(FileTest, ReadsAreBoundedAndExact) {
+  const fs::path target = dir_ / "data";
+  ASSERT_TRUE(write_file_atomically(target, bytes("0123456789")));
+  EXPECT_FALSE(read_file(target, 9));
+  EXPECT_TRUE(read_file(target, 10));
+
+  auto file = ReadOnlyFile::open(target);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size(), 10u);
+  std::uint8_t four[4];
+  ASSERT_TRUE(file->read_at(6, four));
+  EXPECT_EQ(std::string(four, four + 4), "6789");
+  EXPECT_FALSE(file->read_at(7, four));
+  EXPECT_FALSE(file->read_range(8, 3));
+  EXPECT_FALSE(file->read_range(UINT64_MAX, 2));
+}
+
+TEST_F(FileTest, OpenRefusesFoldersAndMissingFiles) {
+  EXPECT_FALSE(ReadOnlyFile::open(dir_));
+  EXPECT_FALSE(ReadOnlyFile::open(dir_ / "absent"));
+}
+
+TEST_F(FileTest, SiblingTemporaryFoldersAreDistinct) {
+  auto a = make_sibling_temp_directory(dir_ / "cache");
+  auto b = make_sibling_temp_directory(dir_ / "cache");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(*a, *b);
+  EXPECT_EQ(a->parent_path(), dir_);
+  EXPECT_TRUE(fs::is_directory(*a));
+}
+
+}  // namespace
+}  // namespace platform::file
