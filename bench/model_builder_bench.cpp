@@ -7,6 +7,7 @@
 
 #include "generated_documents.hpp"
 #include "penlark-ooxml/read/builder/body_numbering_index.hpp"
+#include "penlark-ooxml/facade/package_model.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
 #include "penlark-ooxml/read/builder/model_builder.hpp"
 

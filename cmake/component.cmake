@@ -8,16 +8,24 @@
 # sub-library that is not among its dependencies, or when the dependencies
 # form a cycle.
 #
-#   penlark_library(<target> DIR <folder under src/> [DEPS ...] [PRIVATE_DEPS ...])
+#   penlark_library(<target> DIR <folder under src/>... [DEPS ...] [PRIVATE_DEPS ...])
+#   penlark_umbrella(<target> DEPS ...)        one name for several sub-libraries
 #   penlark_tests(<target> [DEPS ...])        every tests/**/*.cpp of the component
 #   penlark_write_layers()                     once, after every component
 
 set_property(GLOBAL PROPERTY PENLARK_LAYERS "")
 
 function(penlark_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${ARG_DIR}/*.cpp
-                                      ${CMAKE_CURRENT_SOURCE_DIR}/src/${ARG_DIR}/*.S)
+  cmake_parse_arguments(ARG "" "" "DIR;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ".")
+  endif()
+  set(sources)
+  foreach(dir IN LISTS ARG_DIR)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/*.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/src/${dir}/*.S)
+    list(APPEND sources ${found})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
@@ -30,7 +38,17 @@ function(penlark_library name)
   endif()
   file(RELATIVE_PATH component ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE ";" "," deps "${ARG_DEPS};${ARG_PRIVATE_DEPS}")
-  set_property(GLOBAL APPEND PROPERTY PENLARK_LAYERS "${name} ${component} ${ARG_DIR} ${deps}")
+  string(REPLACE ";" "," dirs "${ARG_DIR}")
+  set_property(GLOBAL APPEND PROPERTY PENLARK_LAYERS "${name} ${component} ${dirs} ${deps}")
+endfunction()
+
+function(penlark_umbrella name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  file(RELATIVE_PATH component ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE ";" "," deps "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY PENLARK_LAYERS "${name} ${component} - ${deps}")
 endfunction()
 
 function(penlark_tests name)
@@ -46,9 +64,16 @@ function(penlark_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# One line per sub-library: "<target> <component folder> <src folder> <dep,dep,...>".
+# One line per sub-library: "<target> <component folder> <src folder,...> <dep,dep,...>",
+# and the test that checks them.
 function(penlark_write_layers)
   get_property(layers GLOBAL PROPERTY PENLARK_LAYERS)
   string(REPLACE ";" "\n" text "${layers}")
   file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}\n")
+  if(PENLARK_TESTS)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME layers.one-way
+             COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-layers
+                     ${CMAKE_BINARY_DIR}/layers.txt ${PROJECT_SOURCE_DIR})
+  endif()
 endfunction()

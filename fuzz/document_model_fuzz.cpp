@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "penlark-model/forms/canonical_json.hpp"
+#include "penlark-ooxml/facade/package_model.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
 
 namespace {
 
-using penlark::opc::PackagePartEntry;
+using opc::PackagePartEntry;
 
 void require(bool condition) {
   if (!condition) std::abort();

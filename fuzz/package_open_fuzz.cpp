@@ -8,7 +8,7 @@
 #include "penlark-ooxml/package/archive_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  penlark::opc::UnpackLimits limits;
+  opc::UnpackLimits limits;
   // Small limits keep each run fast without changing which checks run.
   limits.max_part_bytes = 4 * 1024 * 1024;
   limits.max_total_bytes = 16 * 1024 * 1024;

@@ -15,6 +15,7 @@
 #include "core/usage.hpp"
 #include "penlark-model/forms/canonical_json.hpp"
 #include "penlark-model/forms/canonical_report.hpp"
+#include "penlark-ooxml/facade/package_model.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
 
 namespace penlark::cli {

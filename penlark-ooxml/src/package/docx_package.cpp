@@ -8,11 +8,8 @@
 #include <bit>
 #include <tuple>
 
-#include "penlark-ooxml/analysis/analysis.hpp"
-#include "penlark-ooxml/read/builder/body_numbering_index.hpp"
-#include "penlark-ooxml/package/content_digest.hpp"
-#include "penlark-ooxml/read/builder/model_builder.hpp"
 #include "package/package_part_text.hpp"
+#include "penlark-ooxml/package/content_digest.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/utf8.hpp"
 
@@ -167,14 +164,6 @@ DocxPackage::DocxPackage(const DocxPackage& other)
 }
 
 DocxPackage::~DocxPackage() = default;
-
-const PackageAnalysisOutcome& DocxPackage::store_analysis(PackageAnalysisOutcome outcome) const {
-  return analysis_.store(std::move(outcome));
-}
-
-const BodyNumberingIndex& DocxPackage::store_body_numbering_index(BodyNumberingIndex index) const {
-  return body_numbering_index_.store(std::move(index));
-}
 
 std::expected<std::unique_ptr<DocxPackage>, opc::PackageError> open_docx_package_from_archive(DocxArchive archive) {
   return assemble(std::move(archive.inventory), std::move(archive.relationships), std::move(archive.parts),
@@ -345,34 +334,6 @@ const std::string& package_digest_hex(const DocxPackage& package) {
   return package.store_archive_digest(package_content_digest_hex(package));
 }
 
-const PackageAnalysisOutcome& package_analysis(const DocxPackage& package) {
-  if (const PackageAnalysisOutcome* stored = package.analysis_slot()) return *stored;
-  const std::string main_part = main_document_part_name(package);
-  PackageAnalysisInput input{
-      .inventory = package.inventory(),
-      .relationships = package.relationships(),
-      .parts = package.parts(),
-      .main_document_part_name = main_part,
-  };
-  // The builder's source pass may already hold the main part's facts.
-  if (const SourceFacts* facts = package.main_document_facts_slot()) input.main_document_facts = *facts;
-  return package.store_analysis(analyse_package(std::move(input)));
-}
-
-std::expected<std::reference_wrapper<const model::CanonicalDocument>, DocumentModelError> package_document_model(
-    const DocxPackage& package) {
-  if (const model::CanonicalDocument* stored = package.document_model_slot()) return std::cref(*stored);
-  auto built = read_canonical_document_default(package);
-  if (!built) return std::unexpected(std::move(built.error()));
-  return std::cref(package.store_document_model(std::move(*built)));
-}
-
-std::expected<model::CanonicalDocument, DocumentModelError> clone_package_document_model(const DocxPackage& package) {
-  auto stored = package_document_model(package);
-  if (!stored) return std::unexpected(std::move(stored.error()));
-  return model::CanonicalDocument(stored->get());
-}
-
 std::expected<std::reference_wrapper<const StreamingBodyIndex>, DocumentModelError> package_body_index(
     const DocxPackage& package) {
   if (const StreamingBodyIndex* stored = package.body_index_slot()) return std::cref(*stored);
@@ -382,14 +343,6 @@ std::expected<std::reference_wrapper<const StreamingBodyIndex>, DocumentModelErr
   auto index = build_streaming_body_index(*text);
   if (!index) return std::unexpected(std::move(index.error()));
   return std::cref(package.store_body_index(std::move(*index)));
-}
-
-std::expected<std::reference_wrapper<const BodyNumberingIndex>, DocumentModelError> body_numbering_index_of_package(
-    const DocxPackage& package) {
-  if (const BodyNumberingIndex* stored = package.body_numbering_index_slot()) return std::cref(*stored);
-  auto index = read_body_numbering_index(package);
-  if (!index) return std::unexpected(std::move(index.error()));
-  return std::cref(package.store_body_numbering_index(std::move(*index)));
 }
 
 }  // namespace penlark::ooxml

@@ -6,7 +6,7 @@
 #include <expected>
 #include <string_view>
 
-#include "penlark-ooxml/package/document_model_error.hpp"
+#include "penlark-ooxml/xml/document_model_error.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
 
 namespace penlark::ooxml {

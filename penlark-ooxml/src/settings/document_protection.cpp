@@ -13,7 +13,6 @@
 
 #include "scan/analysis_text.hpp"
 #include "penlark-ooxml/xml/attribute_values.hpp"  // kWordprocessingMainNamespace
-#include "penlark-ooxml/read/builder/body_numbering_index.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
 #include "opc/relationships.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"  // owned_text
@@ -190,12 +189,7 @@ bool mentions_permission_markup(std::string_view text) {
 }
 
 // The body index the package already holds, if any; never built here.
-const StreamingBodyIndex* held_body_index(const DocxPackage& package) {
-  if (const BodyNumberingIndex* bundle = package.body_numbering_index_slot()) {
-    if (const StreamingBodyIndex* index = bundle->body_index.get()) return index;
-  }
-  return package.body_index_slot();
-}
+const StreamingBodyIndex* held_body_index(const DocxPackage& package) { return package.body_index_slot(); }
 
 // Whether the main part may hold markers: per indexed block when the package
 // holds its body index, else anywhere in the text.

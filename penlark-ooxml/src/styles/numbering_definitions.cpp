@@ -18,7 +18,7 @@
 #include "styles/theme_colour_map.hpp"
 #include "xml/xml_lookups.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"
-#include "package/model_part_tree.hpp"
+#include "xml/model_part_tree.hpp"
 #include "xml/style_values.hpp"
 
 namespace penlark::ooxml {

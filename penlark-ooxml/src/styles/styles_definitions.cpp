@@ -12,7 +12,7 @@
 #include "styles/theme_colour_map.hpp"
 #include "xml/xml_lookups.hpp"
 #include "platform/text/ascii.hpp"
-#include "package/model_part_tree.hpp"
+#include "xml/model_part_tree.hpp"
 #include "xml/style_values.hpp"
 
 namespace penlark::ooxml {

@@ -14,7 +14,7 @@
 
 #include "penlark-model/records/definitions.hpp"
 #include "penlark-model/records/shared.hpp"
-#include "penlark-ooxml/package/document_model_error.hpp"
+#include "penlark-ooxml/xml/document_model_error.hpp"
 #include "opc/package_error.hpp"
 #include "styles/styles_part.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"

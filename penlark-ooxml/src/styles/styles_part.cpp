@@ -9,7 +9,7 @@
 
 #include "styles/based_on_chains.hpp"
 #include "xml/borders_shading.hpp"
-#include "read/paragraph/paragraph_reader.hpp"
+#include "penlark-ooxml/xml/attribute_values.hpp"
 #include "styles/styles_run_format.hpp"
 #include "platform/text/utf8.hpp"
 

@@ -7,7 +7,7 @@
 
 
 #include "xml/borders_shading.hpp"
-#include "read/paragraph/paragraph_reader.hpp"
+#include "penlark-ooxml/xml/attribute_values.hpp"
 #include "styles/styles_run_format.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"
 #include "platform/text/ascii.hpp"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "xml/borders_shading.hpp"
-#include "read/section/section_reader.hpp"
+#include "package/part_lookups.hpp"
 #include "xml/xml_lookups.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/utf8.hpp"
-#include "package/model_part_tree.hpp"
+#include "xml/model_part_tree.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -126,25 +126,6 @@ void apply_color_scheme_mapping(std::span<const opc::PackagePartEntry> parts,
 
 }  // namespace
 
-const opc::PackagePartEntry* find_package_part_by_name(std::span<const opc::PackagePartEntry> parts, std::string_view name) {
-  for (const opc::PackagePartEntry& entry : parts) {
-    if (platform::text::equals_ascii_case_insensitive(entry.name, name)) return &entry;
-  }
-  return nullptr;
-}
-
-std::string resolve_document_related_part(std::span<const opc::PackagePartEntry> parts,
-                                          std::span<const opc::PackageRelationship> relationships,
-                                          std::string_view relationship_type, std::string_view default_name) {
-  for (const opc::PackageRelationship& relationship : relationships) {
-    if (relationship.relationship_part_name != kMainDocumentRelationshipsPart) continue;
-    if (relationship.relationship_type != relationship_type || !relationship.resolved_target) continue;
-    if (find_package_part_by_name(parts, *relationship.resolved_target) != nullptr)
-      return *relationship.resolved_target;
-  }
-  return std::string(default_name);
-}
-
 ThemeColorMap read_theme_color_map(std::span<const opc::PackagePartEntry> parts,
                                    std::span<const opc::PackageRelationship> relationships) {
   ThemeColorMap map;
@@ -162,21 +143,6 @@ ThemeColorMap read_theme_color_map(std::span<const opc::PackagePartEntry> parts,
   }
   apply_color_scheme_mapping(parts, relationships, map);
   return map;
-}
-
-std::expected<std::optional<model::DocumentNoteProperties>, DocumentModelError> read_settings_note_properties(
-    std::span<const opc::PackagePartEntry> parts, std::span<const opc::PackageRelationship> relationships,
-    std::string_view element_name, std::string_view note_kind) {
-  const std::string settings_name =
-      resolve_document_related_part(parts, relationships, kSettingsRelationshipType, "word/settings.xml");
-  const opc::PackagePartEntry* entry = find_package_part_by_name(parts, settings_name);
-  if (entry == nullptr) return std::nullopt;
-  const auto doc = detail::parse_model_part_tree(entry->bytes, settings_name);
-  if (!doc) return std::unexpected(doc.error());
-  const NodeId element = find_first_element_named(*doc, doc->document(), element_name);
-  if (element == platform::xml::kNoNode) return std::nullopt;
-  return read_note_properties(*doc, element, settings_name + ":" + std::string(element_name), element_name, note_kind,
-                              "settings");
 }
 
 }  // namespace penlark::ooxml

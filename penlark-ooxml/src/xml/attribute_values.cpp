@@ -125,4 +125,21 @@ std::optional<bool> parse_attr_bool(const XmlDocument& document, NodeId node, st
   return std::nullopt;
 }
 
+std::optional<std::string_view> normalize_paragraph_justification(std::string_view value) {
+  for (std::string_view known : {"left", "right", "center", "both", "start", "end", "distribute", "inside", "outside"}) {
+    if (value == known) return known;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> normalize_frame_alignment(std::string_view value) {
+  if (value == "left" || value == "start") return "left";
+  if (value == "right" || value == "end") return "right";
+  if (value == "center") return "center";
+  if (value == "both" || value == "distribute") return "both";
+  if (value == "inside") return "inside";
+  if (value == "outside") return "outside";
+  return std::nullopt;
+}
+
 }  // namespace penlark::ooxml

@@ -1,3 +1,4 @@
+#include "penlark-ooxml/facade/package_model.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
 
 #include <gmock/gmock.h>

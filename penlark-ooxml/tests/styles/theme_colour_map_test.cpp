@@ -1,3 +1,4 @@
+#include "settings/settings_notes.hpp"
 #include "styles/theme_colour_map.hpp"
 
 #include <gmock/gmock.h>

@@ -185,4 +185,10 @@ void check_note_references(const SourceFacts& main_document, std::string_view el
                            const NotePartSummary& summary, FindingSet& findings);
 void check_note_separators(std::string_view kind, const NotePartSummary& summary, FindingSet& findings);
 
+class DocxPackage;
+
+// The analysis of an opened package, computed once and kept by the package.
+// A model build that ran first hands over the main part's source facts.
+const PackageAnalysisOutcome& package_analysis(const DocxPackage& package);
+
 }  // namespace penlark::ooxml

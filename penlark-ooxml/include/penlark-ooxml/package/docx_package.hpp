@@ -25,45 +25,17 @@
 
 #include "penlark-model/records/canonical_document.hpp"
 #include "penlark-ooxml/package/archive_reader.hpp"
-#include "penlark-ooxml/package/document_model_error.hpp"
+#include "penlark-ooxml/xml/document_model_error.hpp"
 #include "opc/package_error.hpp"
 #include "opc/part_inventory.hpp"
 #include "opc/relationships.hpp"
-#include "penlark-ooxml/read/builder/body_window.hpp"
+#include "penlark-ooxml/package/write_once.hpp"
 #include "penlark-ooxml/scan/source_facts.hpp"
+#include "penlark-ooxml/scan/streaming_body_index.hpp"
 
 namespace penlark::ooxml {
 
-struct PackageAnalysisOutcome;  // analysis.hpp
-struct BodyNumberingIndex;      // body_numbering_index.hpp
-struct PackageContentDigest;    // content_digest.hpp
-
-// A slot that holds nothing until a value is stored once; never emptied or
-// replaced afterwards.
-template <class T>
-class WriteOnceSlot {
- public:
-  WriteOnceSlot() = default;
-  WriteOnceSlot(const WriteOnceSlot&) = delete;
-  WriteOnceSlot& operator=(const WriteOnceSlot&) = delete;
-  ~WriteOnceSlot() { delete value_.load(std::memory_order_acquire); }
-
-  // The stored value, or null.
-  const T* get() const { return value_.load(std::memory_order_acquire); }
-  // Stores `value` unless a value is already there; returns the stored one.
-  const T& store(T value) const {
-    auto fresh = std::make_unique<T>(std::move(value));
-    const T* expected = nullptr;
-    if (value_.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel,
-                                       std::memory_order_acquire)) {
-      return *fresh.release();
-    }
-    return *expected;
-  }
-
- private:
-  mutable std::atomic<const T*> value_{nullptr};
-};
+struct PackageContentDigest;  // content_digest.hpp
 
 // The limits of the byte openers.
 opc::UnpackLimits docx_package_limits();
@@ -89,20 +61,20 @@ class DocxPackage {
   // Cache slots. Each accessor returns the stored value, or null when the
   // slot is still empty.
   const std::string* archive_digest_slot() const { return archive_digest_.get(); }
-  const PackageAnalysisOutcome* analysis_slot() const { return analysis_.get(); }
   const model::CanonicalDocument* document_model_slot() const { return document_model_.get(); }
   const std::optional<std::string>* main_text_slot() const { return main_text_.get(); }
-  const StreamingBodyIndex* body_index_slot() const { return body_index_.get(); }
+  const StreamingBodyIndex* body_index_slot() const {
+    const auto* shared = body_index_.get();
+    return shared != nullptr ? shared->get() : nullptr;
+  }
+  const std::shared_ptr<const StreamingBodyIndex>* shared_body_index_slot() const { return body_index_.get(); }
   const SourceFacts* main_document_facts_slot() const { return main_document_facts_.get(); }
-  const BodyNumberingIndex* body_numbering_index_slot() const { return body_numbering_index_.get(); }
-  const std::optional<std::string>* model_builder_text_slot() const { return model_builder_text_.get(); }
   const std::shared_ptr<const PackageContentDigest>* content_digest_slot() const { return content_digest_.get(); }
 
   // Store into a slot that is still empty and return the stored value (the
   // value already there when another request stored first). Used by the
   // package operations below and by the model builder.
   const std::string& store_archive_digest(std::string digest) const { return archive_digest_.store(std::move(digest)); }
-  const PackageAnalysisOutcome& store_analysis(PackageAnalysisOutcome outcome) const;
   const model::CanonicalDocument& store_document_model(model::CanonicalDocument document) const {
     return document_model_.store(std::move(document));
   }
@@ -110,14 +82,10 @@ class DocxPackage {
     return main_text_.store(std::move(text));
   }
   const StreamingBodyIndex& store_body_index(StreamingBodyIndex index) const {
-    return body_index_.store(std::move(index));
+    return *body_index_.store(std::make_shared<const StreamingBodyIndex>(std::move(index)));
   }
   const SourceFacts& store_main_document_facts(SourceFacts facts) const {
     return main_document_facts_.store(std::move(facts));
-  }
-  const BodyNumberingIndex& store_body_numbering_index(BodyNumberingIndex index) const;
-  const std::optional<std::string>& store_model_builder_text(std::optional<std::string> text) const {
-    return model_builder_text_.store(std::move(text));
   }
   // The record is shared so that a package rebuilt from this one can keep it.
   const std::shared_ptr<const PackageContentDigest>& store_content_digest(
@@ -125,19 +93,21 @@ class DocxPackage {
     return content_digest_.store(std::move(digest));
   }
 
+  // Results of the layers above the package (analysis, numbering index),
+  // one per type.
+  const DerivedSlots& derived() const { return derived_; }
+
  private:
   std::vector<opc::PartInventoryEntry> inventory_;
   std::vector<opc::PackageRelationship> relationships_;
   std::vector<opc::PackagePartEntry> parts_;
   WriteOnceSlot<std::string> archive_digest_;
-  WriteOnceSlot<PackageAnalysisOutcome> analysis_;
   WriteOnceSlot<model::CanonicalDocument> document_model_;
   WriteOnceSlot<std::optional<std::string>> main_text_;
-  WriteOnceSlot<StreamingBodyIndex> body_index_;
+  WriteOnceSlot<std::shared_ptr<const StreamingBodyIndex>> body_index_;
   WriteOnceSlot<SourceFacts> main_document_facts_;
-  WriteOnceSlot<BodyNumberingIndex> body_numbering_index_;
-  WriteOnceSlot<std::optional<std::string>> model_builder_text_;
   WriteOnceSlot<std::shared_ptr<const PackageContentDigest>> content_digest_;
+  DerivedSlots derived_;
 };
 
 // Openers. Each builds the whole package or returns the first failure.
@@ -185,18 +155,7 @@ const std::string& package_content_digest_hex(const DocxPackage& package);
 // comparable with each other.
 const std::string& package_digest_hex(const DocxPackage& package);
 
-// The package analysis, computed once.
-const PackageAnalysisOutcome& package_analysis(const DocxPackage& package);
-// The canonical model built with the default read options, computed once; a
-// failed build is returned and leaves the slot empty.
-std::expected<std::reference_wrapper<const model::CanonicalDocument>, DocumentModelError> package_document_model(
-    const DocxPackage& package);
-std::expected<model::CanonicalDocument, DocumentModelError> clone_package_document_model(const DocxPackage& package);
 // The streaming body index of the main document part, computed once.
 std::expected<std::reference_wrapper<const StreamingBodyIndex>, DocumentModelError> package_body_index(
     const DocxPackage& package);
-// The block numbering index of the package, computed once.
-std::expected<std::reference_wrapper<const BodyNumberingIndex>, DocumentModelError> body_numbering_index_of_package(
-    const DocxPackage& package);
-
 }  // namespace penlark::ooxml

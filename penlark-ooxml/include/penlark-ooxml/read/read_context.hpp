@@ -27,9 +27,6 @@
 
 namespace penlark::ooxml {
 
-// Theme colour name (and its aliases) to "RRGGBB".
-using ThemeColorMap = std::map<std::string, std::string, std::less<>>;
-
 // The XML part being read: its name, the package's parts and every
 // relationship of the package. Readers never change it.
 struct PartReadContext {

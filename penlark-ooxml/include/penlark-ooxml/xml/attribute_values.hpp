@@ -42,4 +42,13 @@ std::optional<std::uint32_t> read_edge_attr_magnitude(const platform::xml::XmlDo
 std::optional<bool> parse_attr_bool(const platform::xml::XmlDocument& document, platform::xml::NodeId node,
                                     std::string_view name);
 
+// "left"/"start" give "left", "right"/"end" "right", "center" "center",
+// "both"/"distribute" "both", "inside" and "outside" themselves; anything
+// else none.
+std::optional<std::string_view> normalize_frame_alignment(std::string_view value);
+
+// The justification values a paragraph's `w:jc` may carry, kept unchanged;
+// anything else none.
+std::optional<std::string_view> normalize_paragraph_justification(std::string_view value);
+
 }  // namespace penlark::ooxml

@@ -58,8 +58,16 @@ std::expected<BodyNumberingIndex, DocumentModelError> read_body_numbering_index(
     if (!entries) return std::unexpected(std::move(entries.error()));
     if (*entries) map->insert_or_assign(block.block_ordinal, std::move(**entries));
   }
-  return BodyNumberingIndex{std::make_shared<const StreamingBodyIndex>(index->get()), std::move(map),
-                            std::move(context)};
+  // The package's own index, shared rather than copied.
+  return BodyNumberingIndex{*package.shared_body_index_slot(), std::move(map), std::move(context)};
+}
+
+std::expected<std::reference_wrapper<const BodyNumberingIndex>, DocumentModelError> body_numbering_index_of_package(
+    const DocxPackage& package) {
+  if (const auto* stored = package.derived().get<BodyNumberingIndex>()) return std::cref(*stored);
+  auto index = read_body_numbering_index(package);
+  if (!index) return std::unexpected(std::move(index.error()));
+  return std::cref(package.derived().store(std::move(*index)));
 }
 
 }  // namespace penlark::ooxml

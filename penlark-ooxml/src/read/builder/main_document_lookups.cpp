@@ -15,7 +15,7 @@ bool is_xml_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 
 // The body index of the package's block numbering index, once that exists.
 const StreamingBodyIndex* cached_body_index(const DocxPackage& package) {
-  const BodyNumberingIndex* bundle = package.body_numbering_index_slot();
+  const BodyNumberingIndex* bundle = package.derived().get<BodyNumberingIndex>();
   return bundle != nullptr ? bundle->body_index.get() : nullptr;
 }
 

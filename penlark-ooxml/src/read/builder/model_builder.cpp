@@ -4,6 +4,7 @@
 // it survives.
 
 #include "penlark-ooxml/read/builder/model_builder.hpp"
+#include "settings/settings_notes.hpp"
 
 #include <fmt/format.h>
 
@@ -119,7 +120,7 @@ std::expected<BodySource, DocumentModelError> read_indexed_body_source(const Doc
                                                                        ModelBuildContext& context) {
   BodySource source;
   // The block numbering index's copy, else the package's own body index.
-  if (const BodyNumberingIndex* bundle = package.body_numbering_index_slot())
+  if (const BodyNumberingIndex* bundle = package.derived().get<BodyNumberingIndex>())
     source.package_index = bundle->body_index.get();
   if (source.package_index == nullptr) source.package_index = package.body_index_slot();
   if (source.package_index == nullptr) {

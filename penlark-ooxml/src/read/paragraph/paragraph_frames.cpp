@@ -115,16 +115,6 @@ void mark_deferred_frame(detail::ParagraphReading& reading, NodeId frame_pr) {
 
 }  // namespace
 
-std::optional<std::string_view> normalize_frame_alignment(std::string_view value) {
-  if (value == "left" || value == "start") return "left";
-  if (value == "right" || value == "end") return "right";
-  if (value == "center") return "center";
-  if (value == "both" || value == "distribute") return "both";
-  if (value == "inside") return "inside";
-  if (value == "outside") return "outside";
-  return std::nullopt;
-}
-
 bool paragraph_has_page_field(const XmlDocument& doc, NodeId paragraph) {
   for (NodeId node = paragraph + 1; node < doc.subtree_end(paragraph); ++node) {
     if (!doc.is_element(node)) continue;

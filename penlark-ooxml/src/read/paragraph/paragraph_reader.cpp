@@ -103,13 +103,6 @@ model::DocumentParagraph read_paragraph(const PartReadContext& part, const XmlDo
   return std::move(reading.record);
 }
 
-std::optional<std::string_view> normalize_paragraph_justification(std::string_view value) {
-  for (std::string_view known : {"left", "right", "center", "both", "start", "end", "distribute", "inside", "outside"}) {
-    if (value == known) return known;
-  }
-  return std::nullopt;
-}
-
 void read_content_control_placeholder(const XmlDocument& doc, NodeId sdt_pr, std::string_view location,
                                       std::string_view id, std::string_view alias,
                                       std::vector<model::DocumentSupportMarker>& markers) {

@@ -15,6 +15,7 @@
 
 #include "penlark-model/records/blocks.hpp"
 #include "penlark-ooxml/read/read_context.hpp"
+#include "penlark-ooxml/xml/attribute_values.hpp"
 #include "platform/xml/tree.hpp"
 
 namespace penlark::ooxml {
@@ -38,15 +39,6 @@ struct NoteReferenceOccurrence {
 
   bool operator==(const NoteReferenceOccurrence&) const = default;
 };
-
-// "left"/"start" give "left", "right"/"end" "right", "center" "center",
-// "both"/"distribute" "both", "inside" and "outside" themselves; anything
-// else none.
-std::optional<std::string_view> normalize_frame_alignment(std::string_view value);
-
-// The justification values a paragraph's `w:jc` may carry, kept unchanged;
-// anything else none.
-std::optional<std::string_view> normalize_paragraph_justification(std::string_view value);
 
 // True when an instruction below the paragraph (instrText, delInstrText or a
 // simple field's instr) has "PAGE" as its first word, in any letter case.

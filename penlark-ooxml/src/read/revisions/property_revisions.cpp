@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "read/run/run_textbox_text.hpp"
+#include "xml/run_textbox_text.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"
 #include "read/run/run_properties_internal.hpp"
 

@@ -13,7 +13,7 @@
 #include "read/run/run_form_fields.hpp"
 #include "read/run/run_properties.hpp"
 #include "xml/run_symbols.hpp"
-#include "read/run/run_textbox_text.hpp"
+#include "xml/run_textbox_text.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"
 #include "platform/text/utf8.hpp"
 

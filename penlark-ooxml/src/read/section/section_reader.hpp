@@ -18,10 +18,11 @@
 #include "penlark-model/records/sections.hpp"
 #include "penlark-ooxml/read/read_context.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"
+#include "package/part_lookups.hpp"
+#include "xml/note_properties.hpp"
 
 namespace penlark::ooxml {
 
-inline constexpr std::string_view kMainDocumentRelationshipsPart = "word/_rels/document.xml.rels";
 inline constexpr std::string_view kHeaderRelationshipType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
 inline constexpr std::string_view kFooterRelationshipType =
@@ -39,21 +40,6 @@ model::SectionReference read_section_story_reference(std::span<const opc::Packag
                                                      const std::string& location, std::string_view story_kind,
                                                      std::string_view expected_type,
                                                      std::vector<model::DocumentSupportMarker>& markers);
-
-// Note numbering properties of a footnotePr or endnotePr (scope "section" or
-// "settings"), markers sorted inside the record.
-model::DocumentNoteProperties read_note_properties(const XmlDocument& doc, NodeId element, std::string location,
-                                                   std::string_view element_name, std::string_view note_kind,
-                                                   std::string_view scope);
-
-// The trimmed value of the first numRestart child, with its markers in the
-// order made.
-struct NoteRestartPolicy {
-  std::optional<std::string> policy;
-  std::vector<model::DocumentSupportMarker> markers;
-};
-NoteRestartPolicy read_note_restart_policy(const XmlDocument& doc, NodeId element, const std::string& location,
-                                           std::string_view note_kind);
 
 // Appends "section-property-present" for the element name.
 void push_section_property_present_marker(std::vector<model::DocumentSupportMarker>& markers,

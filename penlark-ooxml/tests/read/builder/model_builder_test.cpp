@@ -12,6 +12,7 @@
 
 #include "penlark-testing/block_fixtures.hpp"
 #include "penlark-model/census/assembly.hpp"
+#include "penlark-ooxml/facade/package_model.hpp"
 #include "penlark-ooxml/package/archive_reader.hpp"
 #include "penlark-ooxml/read/builder/body_numbering_index.hpp"
 #include "read/section/section_reader.hpp"

@@ -13,7 +13,7 @@
 #include "read/run/run_anchors.hpp"
 #include "read/run/run_form_fields.hpp"
 #include "xml/run_symbols.hpp"
-#include "read/run/run_textbox_text.hpp"
+#include "xml/run_textbox_text.hpp"
 
 namespace penlark::ooxml {
 namespace {

@@ -7,11 +7,12 @@
 // package keeps the result once computed (the caller stores it).
 
 #include <expected>
+#include <functional>
 #include <memory>
 
 #include "penlark-ooxml/read/builder/body_window.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
-#include "penlark-ooxml/package/document_model_error.hpp"
+#include "penlark-ooxml/xml/document_model_error.hpp"
 #include "penlark-ooxml/styles/numbering_index.hpp"
 
 namespace penlark::ooxml {
@@ -36,5 +37,10 @@ std::expected<std::optional<std::vector<BlockNumberingEntry>>, DocumentModelErro
 // tree and style definitions, the style numbering context, then every block.
 // The first error of any step is returned unchanged.
 std::expected<BodyNumberingIndex, DocumentModelError> read_body_numbering_index(const DocxPackage& package);
+
+// The block numbering index of the package, computed once and kept by the
+// package.
+std::expected<std::reference_wrapper<const BodyNumberingIndex>, DocumentModelError> body_numbering_index_of_package(
+    const DocxPackage& package);
 
 }  // namespace penlark::ooxml

@@ -22,7 +22,7 @@
 #include "penlark-ooxml/package/archive_reader.hpp"
 #include "penlark-ooxml/read/builder/body_window.hpp"
 #include "penlark-ooxml/package/docx_package.hpp"
-#include "penlark-ooxml/package/document_model_error.hpp"
+#include "penlark-ooxml/xml/document_model_error.hpp"
 #include "penlark-ooxml/read/read_context.hpp"
 #include "platform/xml/tree.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "penlark-ooxml/package/document_model_error.hpp"
+#include "penlark-ooxml/xml/document_model_error.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"
 #include "platform/text/utf8.hpp"
 #include "platform/xml/tree.hpp"

@@ -12,7 +12,7 @@
 #include <limits>
 #include <variant>
 
-#include "penlark-ooxml/read/builder/body_window.hpp"
+#include "penlark-ooxml/scan/streaming_body_index.hpp"
 #include "platform/text/ascii.hpp"
 #include "scan/raw_tag_scanner.hpp"
 

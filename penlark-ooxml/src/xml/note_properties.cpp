@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "read/section/section_reader.hpp"
+#include "xml/note_properties.hpp"
 
 namespace penlark::ooxml {
 namespace {

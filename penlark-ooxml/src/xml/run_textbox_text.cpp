@@ -1,7 +1,7 @@
 // Text-box text: the visible words of a drawing's or VML picture's text box,
 // for runs that flatten it into their own text.
 
-#include "read/run/run_textbox_text.hpp"
+#include "xml/run_textbox_text.hpp"
 
 #include "penlark-ooxml/xml/xml_readers.hpp"
 
