@@ -80,7 +80,7 @@ std::optional<FaceMetrics> build_face_metrics(const FontBytes& bytes, std::uint3
     }
     if (cap_height) m.cap_height_per_mille = size_per_mille(*cap_height, m.units_per_em);
   }
-  const VerticalMetrics vertical = sfnt.vertical_metrics();
+  const VerticalMetrics& vertical = m.face.vertical_metrics();
   m.ascender = vertical.ascender;
   m.descender = vertical.descender;
   m.line_gap = vertical.line_gap;

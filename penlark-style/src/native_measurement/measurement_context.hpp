@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,11 +27,36 @@ struct MeasurementCacheKey {
   bool operator==(const MeasurementCacheKey&) const = default;
 };
 
+// The same key over borrowed texts, so a cache hit allocates nothing.
+struct MeasurementCacheKeyView {
+  std::string_view face_key;
+  std::string_view text;
+  std::uint16_t size = 0;
+  bool kerning = false;
+};
+
 struct MeasurementCacheKeyHash {
-  std::size_t operator()(const MeasurementCacheKey& key) const {
-    const std::size_t a = std::hash<std::string>{}(key.face_key);
-    const std::size_t b = std::hash<std::string>{}(key.text);
+  using is_transparent = void;
+  std::size_t operator()(const MeasurementCacheKeyView& key) const {
+    const std::size_t a = std::hash<std::string_view>{}(key.face_key);
+    const std::size_t b = std::hash<std::string_view>{}(key.text);
     return a ^ (b * 0x9E3779B97F4A7C15ull) ^ (std::size_t{key.size} << 1) ^ std::size_t{key.kerning};
+  }
+  std::size_t operator()(const MeasurementCacheKey& key) const {
+    return (*this)(MeasurementCacheKeyView{key.face_key, key.text, key.size, key.kerning});
+  }
+};
+
+struct MeasurementCacheKeyEqual {
+  using is_transparent = void;
+  static MeasurementCacheKeyView view(const MeasurementCacheKey& key) {
+    return {key.face_key, key.text, key.size, key.kerning};
+  }
+  static MeasurementCacheKeyView view(const MeasurementCacheKeyView& key) { return key; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const MeasurementCacheKeyView x = view(a), y = view(b);
+    return x.size == y.size && x.kerning == y.kerning && x.text == y.text && x.face_key == y.face_key;
   }
 };
 
@@ -41,7 +67,8 @@ struct TextMeasurementContext::Impl {
   std::vector<std::optional<FaceMetrics>> fallback_metrics;
   std::unordered_map<std::string, std::optional<ResolvedFontFace>> lookup_cache;
   std::unordered_map<std::string, FaceMetrics> face_metrics;
-  std::unordered_map<MeasurementCacheKey, MeasurementResult, MeasurementCacheKeyHash> measurement_cache;
+  std::unordered_map<MeasurementCacheKey, MeasurementResult, MeasurementCacheKeyHash, MeasurementCacheKeyEqual>
+      measurement_cache;
   std::uint64_t family_searches = 0;  // lookups that missed the cache
 };
 

@@ -34,12 +34,23 @@ std::string first_family_record(const SfntFace& face) {
   return {};
 }
 
-std::optional<std::uint64_t> per_character_twips(const SfntFace& face, std::string_view text, double twips_per_unit) {
+std::optional<std::uint64_t> per_character_twips(const PortableFace& portable, std::string_view text,
+                                                 double twips_per_unit) {
+  const SfntFace& face = portable.sfnt();
   std::uint64_t total = 0;
   bool ok = true;
   const std::uint16_t glyphs = face.number_of_glyphs();
   for_each_scalar(text, [&](char32_t c) {
     if (!ok) return;
+    if (c < 128) {
+      const auto ascii = portable.ascii_glyph(c);
+      if (!ascii) {
+        ok = false;
+        return;
+      }
+      total = add_saturating(total, saturating_u64(std::floor(ascii->second * twips_per_unit)));
+      return;
+    }
     const auto glyph = face.glyph_for(c);
     if (!glyph || *glyph >= glyphs) {
       ok = false;
@@ -81,6 +92,14 @@ std::optional<PortableFace> PortableFace::parse(FontBytes bytes, std::uint32_t f
   out.bytes_ = std::move(bytes);
   out.face_ = SfntFace::parse(out.bytes_.span(), face_index);
   if (!out.face_) return std::nullopt;
+  out.vertical_ = out.face_->vertical_metrics();
+  const std::uint16_t glyphs = out.face_->number_of_glyphs();
+  for (char32_t c = 0; c < 128; ++c) {
+    const auto glyph = out.face_->glyph_for(c);
+    if (!glyph || *glyph >= glyphs) continue;
+    const auto advance = out.face_->advance(*glyph);
+    if (advance) out.ascii_[c] = {true, *glyph, *advance};
+  }
   return out;
 }
 
@@ -120,14 +139,16 @@ std::optional<PortableMeasurement> measure_portable_truetype(const PortableFace&
   const double twips_per_unit = size * 0.5 * 20 / upem;
 
   bool complex = false;
-  for_each_scalar(text, [&](char32_t c) { complex = complex || is_complex_script_character(c); });
+  bool ascii = true;
+  for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) for_each_scalar(text, [&](char32_t c) { complex = complex || is_complex_script_character(c); });
   double total;
   if (complex) {
     const auto twips = shaped_twips(portable, text, twips_per_unit);
     if (!twips) return std::nullopt;
     total = static_cast<double>(*twips);
   } else {
-    const auto twips = per_character_twips(face, text, twips_per_unit);
+    const auto twips = per_character_twips(portable, text, twips_per_unit);
     if (!twips) return std::nullopt;
     total = static_cast<double>(*twips);
   }
@@ -137,7 +158,7 @@ std::optional<PortableMeasurement> measure_portable_truetype(const PortableFace&
   if (!std::isfinite(total / 15)) return std::nullopt;
   out.width_milli_px = clamp_u32(std::round(total / 15 * 1000));
 
-  const VerticalMetrics metrics = face.vertical_metrics();
+  const VerticalMetrics& metrics = portable.vertical_metrics();
   const double ascender = metrics.ascender * pixels_per_unit;
   const double descender = metrics.descender * pixels_per_unit;
   if (canvas) {
@@ -161,10 +182,10 @@ std::optional<PortableMeasurement> measure_portable_truetype(const PortableFace&
   return out;
 }
 
-std::optional<std::int32_t> compute_typographic_line_height(const SfntFace& face, std::uint16_t size) {
-  const std::uint16_t upem = face.units_per_em();
+std::optional<std::int32_t> compute_typographic_line_height(const PortableFace& face, std::uint16_t size) {
+  const std::uint16_t upem = face.sfnt().units_per_em();
   if (upem == 0) return std::nullopt;
-  const VerticalMetrics m = face.vertical_metrics();
+  const VerticalMetrics& m = face.vertical_metrics();
   const std::int32_t sum = std::int32_t{m.ascender} - m.descender + m.line_gap;
   const double v = size * 0.5 * kPointsToPixels * sum / upem;
   if (!std::isfinite(v)) return std::nullopt;
@@ -179,7 +200,7 @@ std::optional<PortableMeasurement> measure_contract(const PortableFace& face, st
                                                     double pixel_size, std::string_view family, bool canvas) {
   auto out = measure_portable_truetype(face, text, size, pixel_size, family, canvas);
   if (!out) return std::nullopt;
-  const auto typographic = compute_typographic_line_height(face.sfnt(), size);
+  const auto typographic = compute_typographic_line_height(face, size);
   if (!typographic) return std::nullopt;
   out->typographic_line_height_milli_px = *typographic;
   return out;

@@ -6,11 +6,13 @@
 // a tenth and ascent and descent to whole pixels and has no line gap; the
 // hhea contract keeps milli-pixels.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/text/utf8.hpp"
 #include "sfnt/font_bytes.hpp"
@@ -30,12 +32,28 @@ class PortableFace {
   static std::optional<PortableFace> parse(FontBytes bytes, std::uint32_t face_index);
   const SfntFace& sfnt() const { return *face_; }
   const FontBytes& bytes() const { return bytes_; }
+  // Read once when the face is parsed.
+  const VerticalMetrics& vertical_metrics() const { return vertical_; }
+  // The glyph and advance of an ASCII character, as the character map and
+  // hmtx give them; none when either is missing.
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> ascii_glyph(char32_t c) const {
+    const AsciiGlyph& g = ascii_[c];
+    if (!g.mapped) return std::nullopt;
+    return std::pair{g.glyph, g.advance};
+  }
   // HarfBuzz's font at the face's em; null when HarfBuzz cannot load it.
   hb_font_t* shaper() const;
 
  private:
+  struct AsciiGlyph {
+    bool mapped = false;
+    std::uint16_t glyph = 0;
+    std::uint16_t advance = 0;
+  };
   FontBytes bytes_;
   std::optional<SfntFace> face_;
+  VerticalMetrics vertical_;
+  std::array<AsciiGlyph, 128> ascii_{};
   mutable std::shared_ptr<hb_font_t> shaper_;
   mutable bool shaper_tried_ = false;
 };
@@ -62,7 +80,7 @@ std::optional<PortableMeasurement> measure_portable_hhea_contract(const Portable
 std::optional<PortableMeasurement> measure_portable_truetype(const PortableFace& face, std::string_view text,
                                                              std::uint16_t size, double pixel_size,
                                                              std::string_view family, bool canvas);
-std::optional<std::int32_t> compute_typographic_line_height(const SfntFace& face, std::uint16_t size);
+std::optional<std::int32_t> compute_typographic_line_height(const PortableFace& face, std::uint16_t size);
 
 // The same over raw bytes (first face), for callers without a parsed face.
 std::optional<PortableMeasurement> measure_portable_canvas_contract(const FontBytes& bytes, std::string_view text,

@@ -137,8 +137,8 @@ std::optional<MeasurementResult> measure_text_with_face(TextMeasurementContext& 
                                                         std::string_view label, bool kerning) {
   auto& impl = context.impl();
   if (!size || !face.face_key) return std::nullopt;
-  MeasurementCacheKey key{*face.face_key, std::string(text), *size, kerning};
-  if (const auto cached = impl.measurement_cache.find(key); cached != impl.measurement_cache.end())
+  if (const auto cached = impl.measurement_cache.find(MeasurementCacheKeyView{*face.face_key, text, *size, kerning});
+      cached != impl.measurement_cache.end())
     return with_lookup_names(cached->second, face);
   if (!face.face_id) return std::nullopt;
 
@@ -185,7 +185,8 @@ std::optional<MeasurementResult> measure_text_with_face(TextMeasurementContext& 
       result->engine += "+script-fallback";
     }
   }
-  impl.measurement_cache.insert_or_assign(std::move(key), *result);
+  impl.measurement_cache.insert_or_assign(MeasurementCacheKey{*face.face_key, std::string(text), *size, kerning},
+                                          *result);
   return with_lookup_names(std::move(*result), face);
 }
 
