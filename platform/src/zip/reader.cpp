@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/text/byte_order.hpp"
 #include "zip/format.hpp"
 
 namespace platform::zip {
@@ -24,6 +25,8 @@ using format::kEndSignature;
 using format::kLocalHeaderSignature;
 using format::kMethodDeflate;
 using format::kMethodStored;
+using text::load_u16_le;
+using text::load_u32_le;
 
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
 
@@ -41,15 +44,6 @@ constexpr std::uint16_t kFlagEncrypted = 0x0001;
 // is a lie, so it never sizes an allocation.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-std::uint16_t read_u16(std::span<const std::uint8_t> bytes, std::size_t pos) {
-  return static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8));
-}
-
-std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t pos) {
-  return static_cast<std::uint32_t>(bytes[pos]) | (static_cast<std::uint32_t>(bytes[pos + 1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[pos + 2]) << 16) | (static_cast<std::uint32_t>(bytes[pos + 3]) << 24);
-}
-
 std::unexpected<ZipError> invalid(std::string_view what) {
   return std::unexpected(ZipError{fmt::format("invalid Zip archive: {}", what)});
 }
@@ -61,7 +55,7 @@ std::optional<std::size_t> find_end_record(std::span<const std::uint8_t> bytes) 
   const std::size_t last = bytes.size() - kEndSize;
   const std::size_t first = bytes.size() > kMaxEndScan ? bytes.size() - kMaxEndScan : 0;
   for (std::size_t pos = last + 1; pos-- > first;)
-    if (read_u32(bytes, pos) == kEndSignature) return pos;
+    if (load_u32_le(bytes, pos) == kEndSignature) return pos;
   return std::nullopt;
 }
 
@@ -70,8 +64,8 @@ std::optional<std::size_t> find_end_record(std::span<const std::uint8_t> bytes) 
 bool has_zip64_extra(std::span<const std::uint8_t> extra) {
   std::size_t pos = 0;
   while (extra.size() - pos >= 4) {
-    if (read_u16(extra, pos) == kZip64ExtraId) return true;
-    pos += 4 + std::size_t{read_u16(extra, pos + 2)};
+    if (load_u16_le(extra, pos) == kZip64ExtraId) return true;
+    pos += 4 + std::size_t{load_u16_le(extra, pos + 2)};
     if (pos > extra.size()) break;
   }
   return false;
@@ -93,14 +87,14 @@ std::expected<ZipArchive, ZipError> ZipArchive::open(std::span<const std::uint8_
   const std::optional<std::size_t> end = find_end_record(bytes);
   if (!end) return invalid("could not find central directory end");
 
-  const std::uint16_t disk = read_u16(bytes, *end + 4);
-  const std::uint16_t directory_disk = read_u16(bytes, *end + 6);
-  const std::uint16_t disk_entries = read_u16(bytes, *end + 8);
-  const std::uint16_t entry_count = read_u16(bytes, *end + 10);
-  const std::uint32_t directory_size = read_u32(bytes, *end + 12);
-  const std::uint32_t directory_offset = read_u32(bytes, *end + 16);
+  const std::uint16_t disk = load_u16_le(bytes, *end + 4);
+  const std::uint16_t directory_disk = load_u16_le(bytes, *end + 6);
+  const std::uint16_t disk_entries = load_u16_le(bytes, *end + 8);
+  const std::uint16_t entry_count = load_u16_le(bytes, *end + 10);
+  const std::uint32_t directory_size = load_u32_le(bytes, *end + 12);
+  const std::uint32_t directory_offset = load_u32_le(bytes, *end + 16);
 
-  const bool zip64_locator = *end >= kZip64LocatorSize && read_u32(bytes, *end - kZip64LocatorSize) == kZip64LocatorSignature;
+  const bool zip64_locator = *end >= kZip64LocatorSize && load_u32_le(bytes, *end - kZip64LocatorSize) == kZip64LocatorSignature;
   if (zip64_locator || disk_entries == 0xFFFF || entry_count == 0xFFFF || directory_size == 0xFFFFFFFF ||
       directory_offset == 0xFFFFFFFF)
     return unsupported("Zip64 archives are unsupported");
@@ -123,22 +117,22 @@ std::expected<ZipArchive, ZipError> ZipArchive::open(std::span<const std::uint8_
     if (directory.size() - pos < kCentralHeaderSize)
       return invalid("central directory header runs past the directory");
     const auto header = directory.subspan(pos);
-    if (read_u32(header, 0) != kCentralHeaderSignature) return invalid("invalid central directory header signature");
-    const std::size_t name_length = read_u16(header, 28);
-    const std::size_t extra_length = read_u16(header, 30);
-    const std::size_t comment_length = read_u16(header, 32);
+    if (load_u32_le(header, 0) != kCentralHeaderSignature) return invalid("invalid central directory header signature");
+    const std::size_t name_length = load_u16_le(header, 28);
+    const std::size_t extra_length = load_u16_le(header, 30);
+    const std::size_t comment_length = load_u16_le(header, 32);
     const std::size_t total = kCentralHeaderSize + name_length + extra_length + comment_length;
     if (header.size() < total) return invalid("central directory header runs past the directory");
 
     ZipEntry entry;
-    entry.version_made_by = read_u16(header, 4);
-    entry.flags = read_u16(header, 8);
-    entry.method = read_u16(header, 10);
-    entry.crc32 = read_u32(header, 16);
-    entry.compressed_size = read_u32(header, 20);
-    entry.uncompressed_size = read_u32(header, 24);
-    entry.external_attributes = read_u32(header, 38);
-    entry.local_header_offset = read_u32(header, 42);
+    entry.version_made_by = load_u16_le(header, 4);
+    entry.flags = load_u16_le(header, 8);
+    entry.method = load_u16_le(header, 10);
+    entry.crc32 = load_u32_le(header, 16);
+    entry.compressed_size = load_u32_le(header, 20);
+    entry.uncompressed_size = load_u32_le(header, 24);
+    entry.external_attributes = load_u32_le(header, 38);
+    entry.local_header_offset = load_u32_le(header, 42);
     const auto name = header.subspan(kCentralHeaderSize, name_length);
     entry.raw_name.assign(name.begin(), name.end());
     const auto extra = header.subspan(kCentralHeaderSize + name_length, extra_length);
@@ -152,7 +146,7 @@ std::expected<ZipArchive, ZipError> ZipArchive::open(std::span<const std::uint8_
     archive.entries_.push_back(std::move(entry));
     pos += total;
   }
-  if (directory.size() - pos >= 4 && read_u32(directory, pos) == kCentralHeaderSignature)
+  if (directory.size() - pos >= 4 && load_u32_le(directory, pos) == kCentralHeaderSignature)
     return invalid("central directory holds more entries than declared");
   return archive;
 }
@@ -279,10 +273,10 @@ std::expected<ZipEntryReader, ZipError> ZipArchive::open_entry(std::size_t index
   const std::uint64_t offset = entry.local_header_offset;
   if (offset + kLocalHeaderSize > bytes_.size()) return invalid("local file header lies outside the archive");
   const auto header = bytes_.subspan(offset);
-  if (read_u32(header, 0) != kLocalHeaderSignature) return invalid("invalid local file header signature");
+  if (load_u32_le(header, 0) != kLocalHeaderSignature) return invalid("invalid local file header signature");
   // Sizes, CRC and method come from the directory; with a data descriptor
   // (flag bit 3) the local fields are zero anyway.
-  const std::uint64_t data_start = offset + kLocalHeaderSize + read_u16(header, 26) + read_u16(header, 28);
+  const std::uint64_t data_start = offset + kLocalHeaderSize + load_u16_le(header, 26) + load_u16_le(header, 28);
   if (data_start + entry.compressed_size > bytes_.size()) return invalid("entry data lies outside the archive");
 
   auto state = std::make_unique<ZipEntryReader::State>();
