@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/text/decimal.hpp"
 #include "platform/text/utf8.hpp"
 
 namespace penlark::cli::text {
@@ -40,35 +41,8 @@ inline std::string_view trim_white_space(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// ASCII digits with at most one leading "+" (and "-" when `allow_minus`),
-// as a sign and a magnitude; none for anything else or a magnitude beyond
-// `max_magnitude`.
-struct SignedDecimal {
-  bool negative = false;
-  std::uint64_t magnitude = 0;
-};
-inline std::optional<SignedDecimal> parse_decimal(std::string_view text, bool allow_minus,
-                                                  std::uint64_t max_magnitude) {
-  SignedDecimal result;
-  if (!text.empty() && (text.front() == '+' || (allow_minus && text.front() == '-'))) {
-    result.negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (result.magnitude > (max_magnitude - digit) / 10) return std::nullopt;
-    result.magnitude = result.magnitude * 10 + digit;
-  }
-  return result;
-}
-
-// An unsigned value with at most one leading "+", at most `max`.
-inline std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text, std::uint64_t max) {
-  auto parsed = parse_decimal(text, false, max);
-  if (!parsed) return std::nullopt;
-  return parsed->magnitude;
-}
+using platform::text::parse_decimal;
+using platform::text::parse_unsigned_decimal;
+using platform::text::SignedDecimal;
 
 }  // namespace penlark::cli::text

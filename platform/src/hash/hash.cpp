@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <openssl/hmac.h>
+
 #include <cstdlib>
 
 namespace platform::hash {
@@ -45,6 +47,19 @@ void sip_round(std::uint64_t& v0, std::uint64_t& v1, std::uint64_t& v2, std::uin
   v1 = rotl(v1, 17);
   v1 ^= v2;
   v2 = rotl(v2, 32);
+}
+
+// Methods are fetched once: an implicit fetch on every init is slow.
+const EVP_MD* method_of(HashAlgorithm algorithm) {
+  static const EVP_MD* const kMethods[] = {
+      EVP_MD_fetch(nullptr, "SHA1", nullptr),
+      EVP_MD_fetch(nullptr, "SHA256", nullptr),
+      EVP_MD_fetch(nullptr, "SHA384", nullptr),
+      EVP_MD_fetch(nullptr, "SHA512", nullptr),
+  };
+  const EVP_MD* method = kMethods[static_cast<std::size_t>(algorithm) & 3];
+  if (method == nullptr) std::abort();  // libcrypto without its default provider
+  return method;
 }
 
 }  // namespace
@@ -94,6 +109,64 @@ std::uint64_t siphash13(std::span<const std::uint8_t> bytes, std::uint64_t k0, s
   SipHasher13 hasher(k0, k1);
   hasher.write(bytes);
   return hasher.finish();
+}
+
+std::size_t digest_length(HashAlgorithm algorithm) {
+  switch (algorithm) {
+    case HashAlgorithm::Sha1: return 20;
+    case HashAlgorithm::Sha256: return 32;
+    case HashAlgorithm::Sha384: return 48;
+    case HashAlgorithm::Sha512: return 64;
+  }
+  return 0;
+}
+
+std::size_t hmac_block_length(HashAlgorithm algorithm) {
+  return algorithm == HashAlgorithm::Sha384 || algorithm == HashAlgorithm::Sha512 ? 128 : 64;
+}
+
+std::vector<std::uint8_t> hash_with_algorithm(HashAlgorithm algorithm, std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> digest(digest_length(algorithm));
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, method_of(algorithm), nullptr) != 1) std::abort();
+  return digest;
+}
+
+std::vector<std::uint8_t> hmac_with_algorithm(HashAlgorithm algorithm, std::span<const std::uint8_t> key,
+                                              std::span<const std::uint8_t> message) {
+  std::vector<std::uint8_t> mac(digest_length(algorithm));
+  unsigned int length = 0;
+  // libcrypto wants a non-null key pointer even for an empty key.
+  static const std::uint8_t kEmpty = 0;
+  if (HMAC(method_of(algorithm), key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()), message.data(),
+           message.size(), mac.data(), &length) == nullptr) {
+    std::abort();
+  }
+  return mac;
+}
+
+Digest::Digest(HashAlgorithm algorithm)
+    : context_(EVP_MD_CTX_new()), method_(method_of(algorithm)), length_(digest_length(algorithm)) {
+  if (context_ == nullptr ||
+      EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context_), static_cast<const EVP_MD*>(method_), nullptr) != 1) {
+    std::abort();
+  }
+}
+
+Digest::~Digest() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_)); }
+
+Digest& Digest::update(std::span<const std::uint8_t> bytes) {
+  if (EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), bytes.data(), bytes.size()) != 1) std::abort();
+  return *this;
+}
+
+void Digest::finish(std::span<std::uint8_t> out) {
+  auto* context = static_cast<EVP_MD_CTX*>(context_);
+  unsigned int length = 0;
+  if (out.size() < length_ || EVP_DigestFinal_ex(context, out.data(), &length) != 1 ||
+      EVP_DigestInit_ex(context, static_cast<const EVP_MD*>(method_), nullptr) != 1) {
+    std::abort();
+  }
 }
 
 }  // namespace platform::hash

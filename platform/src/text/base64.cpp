@@ -80,6 +80,32 @@ std::expected<std::vector<std::uint8_t>, Base64Error> decode_base64(std::string_
   return out;
 }
 
+std::string Base64Error::describe() const {
+  switch (kind) {
+    case Kind::Length: return "invalid length " + std::to_string(length) + " (padding " + std::to_string(padding) + ")";
+    case Kind::Letter: return "invalid character at position " + std::to_string(position);
+    case Kind::Tail: return "one character left over";
+    case Kind::Bits: return "non-zero trailing bits at position " + std::to_string(position);
+  }
+  return {};
+}
+
+std::expected<std::vector<std::uint8_t>, Base64Error> decode_base64_canonical(std::string_view text) {
+  auto bytes = decode_base64(text);
+  if (!bytes) return bytes;
+  std::size_t padding = 0;
+  while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+  if (padding > 0) {
+    // With "==" the last letter holds 4 unused bits, with "=" 2.
+    const std::size_t last = text.size() - padding - 1;
+    const auto value = static_cast<std::uint32_t>(kValues[static_cast<unsigned char>(text[last])]);
+    if ((value & (padding == 2 ? 0x0Fu : 0x03u)) != 0) {
+      return std::unexpected(Base64Error{Base64Error::Kind::Bits, 0, 0, last});
+    }
+  }
+  return bytes;
+}
+
 std::uint64_t estimate_base64_decoded_size(std::string_view text) {
   const std::uint64_t n = is_ascii(text) ? text.size() : utf16_length(text);
   std::uint64_t size = n * 3 / 4;

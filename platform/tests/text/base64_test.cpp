@@ -56,6 +56,27 @@ TEST(Base64, RefusesWithTheFactsOfTheFault) {
   }
 }
 
+TEST(Base64, CanonicalDecodingRefusesStrayBitsAndDescribesFaults) {
+  struct Case {
+    std::string_view text, description;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"QUJ=", "non-zero trailing bits at position 2"},
+           {"QR==", "non-zero trailing bits at position 1"},
+           {"QUJ", "invalid length 3 (padding 0)"},
+           {" QUI=", "invalid length 5 (padding 1)"},
+           {"QU D", "invalid character at position 2"},
+       }) {
+    SCOPED_TRACE(c.text);
+    auto result = decode_base64_canonical(c.text);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().describe(), c.description);
+  }
+  EXPECT_TRUE(decode_base64_canonical("QUI="));
+  EXPECT_TRUE(decode_base64_canonical("QQ=="));
+  EXPECT_TRUE(decode_base64_canonical(""));
+}
+
 TEST(Base64, EstimatesTheDecodedSize) {
   EXPECT_EQ(estimate_base64_decoded_size(""), 0u);
   EXPECT_EQ(estimate_base64_decoded_size("QUJD"), 3u);

@@ -1,5 +1,5 @@
 #pragma once
-// Digests used for fingerprints: SHA-256 through libcrypto, FNV-1a,
+// Digests: SHA-1 and the SHA-2 family with HMAC through libcrypto, FNV-1a,
 // SipHash-1-3, and the lowercase hexadecimal form of digests.
 
 #include <array>
@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::hash {
 
@@ -18,6 +19,38 @@ std::string sha256_hex(std::span<const std::uint8_t> bytes);
 
 // Two lowercase hexadecimal digits per byte, no separators.
 std::string encode_hex_lower(std::span<const std::uint8_t> bytes);
+
+enum class HashAlgorithm : std::uint8_t { Sha1 = 0, Sha256 = 1, Sha384 = 2, Sha512 = 3 };
+
+// 20, 32, 48 or 64.
+std::size_t digest_length(HashAlgorithm algorithm);
+// The block of the HMAC construction: 64 or 128.
+std::size_t hmac_block_length(HashAlgorithm algorithm);
+
+std::vector<std::uint8_t> hash_with_algorithm(HashAlgorithm algorithm, std::span<const std::uint8_t> bytes);
+// HMAC of RFC 2104; a key longer than the block is hashed first.
+std::vector<std::uint8_t> hmac_with_algorithm(HashAlgorithm algorithm, std::span<const std::uint8_t> key,
+                                              std::span<const std::uint8_t> message);
+
+// An incremental digest that can be reused: finish() hands back the digest
+// and starts the next one. For loops that hash many small inputs.
+class Digest {
+ public:
+  explicit Digest(HashAlgorithm algorithm);
+  ~Digest();
+  Digest(const Digest&) = delete;
+  Digest& operator=(const Digest&) = delete;
+
+  Digest& update(std::span<const std::uint8_t> bytes);
+  // Writes digest_length() bytes to `out`, which must hold them.
+  void finish(std::span<std::uint8_t> out);
+  std::size_t length() const { return length_; }
+
+ private:
+  void* context_;  // EVP_MD_CTX
+  const void* method_;  // EVP_MD
+  std::size_t length_;
+};
 
 constexpr std::uint32_t kFnv1a32Offset = 0x811C9DC5u;
 constexpr std::uint64_t kFnv1a64Offset = 0xCBF29CE484222325ull;
