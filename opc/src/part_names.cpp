@@ -113,6 +113,12 @@ bool is_relationships_part_name(std::string_view name) {
   return lower.find("/_rels/") != std::string::npos && lower.ends_with(".rels");
 }
 
+const PackagePartEntry* find_part_by_name(std::span<const PackagePartEntry> parts, std::string_view name) {
+  for (const PackagePartEntry& part : parts)
+    if (equals_ascii_case_insensitive(part.name, name)) return &part;
+  return nullptr;
+}
+
 PartSupportState classify_docx_part_name(std::string_view name) {
   std::string lower = ascii_lowercase(name);
   static constexpr std::array<std::string_view, 8> kCore = {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ std::string_view to_string(PartSupportState state);
 // True for "_rels/.rels" and names holding "/_rels/" and ending in ".rels",
 // compared without ASCII case.
 bool is_relationships_part_name(std::string_view name);
+// The first part whose name equals `name` without regard to ASCII case, or null.
+const PackagePartEntry* find_part_by_name(std::span<const PackagePartEntry> parts, std::string_view name);
+
 // The support state of an existing part; never missing_required.
 PartSupportState classify_docx_part_name(std::string_view name);
 

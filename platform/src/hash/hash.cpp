@@ -18,13 +18,34 @@ Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
 
 std::string sha256_hex(std::span<const std::uint8_t> bytes) { return encode_hex_lower(sha256(bytes)); }
 
-std::string encode_hex_lower(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out(bytes.size() * 2, '\0');
+namespace {
+
+void append_hex(std::span<const std::uint8_t> bytes, std::string& out, const char* digits) {
+  const std::size_t at = out.size();
+  out.resize(at + bytes.size() * 2);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    out[2 * i] = kDigits[bytes[i] >> 4];
-    out[2 * i + 1] = kDigits[bytes[i] & 0xF];
+    out[at + 2 * i] = digits[bytes[i] >> 4];
+    out[at + 2 * i + 1] = digits[bytes[i] & 0xF];
   }
+}
+
+constexpr char kLowerDigits[] = "0123456789abcdef";
+constexpr char kUpperDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+void append_hex_lower(std::span<const std::uint8_t> bytes, std::string& out) { append_hex(bytes, out, kLowerDigits); }
+void append_hex_upper(std::span<const std::uint8_t> bytes, std::string& out) { append_hex(bytes, out, kUpperDigits); }
+
+std::string encode_hex_lower(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  append_hex_lower(bytes, out);
+  return out;
+}
+
+std::string encode_hex_upper(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  append_hex_upper(bytes, out);
   return out;
 }
 

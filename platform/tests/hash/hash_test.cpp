@@ -17,6 +17,12 @@ TEST(Hash, Sha256KnownVectors) {
 TEST(Hash, HexIsLowercaseTwoDigitsPerByte) {
   const std::uint8_t bytes[] = {0x00, 0x0F, 0xA0, 0xFF};
   EXPECT_EQ(encode_hex_lower(bytes), "000fa0ff");
+  EXPECT_EQ(encode_hex_upper(bytes), "000FA0FF");
+  std::string out = "x";
+  append_hex_upper({}, out);
+  append_hex_lower(std::span(bytes).first(1), out);
+  append_hex_upper(std::span(bytes).subspan(2, 1), out);
+  EXPECT_EQ(out, "x00A0");
 }
 
 TEST(Hash, Fnv1aKnownVectors) {

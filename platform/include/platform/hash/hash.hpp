@@ -17,8 +17,11 @@ Sha256Digest sha256(std::span<const std::uint8_t> bytes);
 // Lowercase hexadecimal of the SHA-256 of `bytes`.
 std::string sha256_hex(std::span<const std::uint8_t> bytes);
 
-// Two lowercase hexadecimal digits per byte, no separators.
+// Two lowercase (or uppercase) hexadecimal digits per byte, no separators.
 std::string encode_hex_lower(std::span<const std::uint8_t> bytes);
+std::string encode_hex_upper(std::span<const std::uint8_t> bytes);
+void append_hex_lower(std::span<const std::uint8_t> bytes, std::string& out);
+void append_hex_upper(std::span<const std::uint8_t> bytes, std::string& out);
 
 enum class HashAlgorithm : std::uint8_t { Sha1 = 0, Sha256 = 1, Sha384 = 2, Sha512 = 3 };
 
