@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "opc/relationships.hpp"
+#include "platform/xml/escape.hpp"
 
 namespace opc {
 namespace {
@@ -16,18 +17,6 @@ using platform::xml::NodeKind;
 using platform::xml::XmlDocument;
 
 constexpr std::string_view kMarkupCompatibilityNamespace = "http://schemas.openxmlformats.org/markup-compatibility/2006";
-
-void append_escaped_attribute(std::string& out, std::string_view value) {
-  for (const char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
 
 bool contains(const std::vector<std::string>& values, std::string_view value) {
   return std::find(values.begin(), values.end(), value) != values.end();
@@ -113,7 +102,7 @@ std::expected<std::string, std::string> apply_relationship_transform(std::string
       out += ' ';
       out += attribute.local;
       out += "=\"";
-      append_escaped_attribute(out, attribute.value);
+      platform::xml::append_escaped_attribute(out, attribute.value);
       out += '"';
     }
     if (!has_mode) out += " TargetMode=\"Internal\"";

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/text/utf8.hpp"
+#include "platform/xml/escape.hpp"
 
 namespace platform::xml {
 namespace {
@@ -28,32 +29,6 @@ struct AttributeRecord {
   std::string_view written;  // the qualified name as in the source
   std::string_view value;
 };
-
-void escape_attribute_value(std::string& out, std::string_view value) {
-  for (const char c : value) {
-    switch (c) {
-      case '\t': out += "&#x9;"; break;
-      case '\n': out += "&#xA;"; break;
-      case '\r': out += "&#xD;"; break;
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      default: out += c;
-    }
-  }
-}
-
-void escape_text(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\r': out += "&#xD;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-}
 
 void write_processing_instruction(std::string& out, const XmlDocument& document, NodeId node) {
   out += "<?";
@@ -110,7 +85,7 @@ class Canonicalizer {
       while (stack_.back().end <= node) close_element();
       switch (document_.kind(node)) {
         case NodeKind::Element: open_element(node, false); break;
-        case NodeKind::Text: escape_text(out_, document_.text(node)); break;
+        case NodeKind::Text: append_c14n_text(out_, document_.text(node)); break;
         case NodeKind::Comment:
           if (options_.with_comments) write_comment(out_, document_, node);
           break;
@@ -260,14 +235,14 @@ class Canonicalizer {
       out_ += binding.prefix.empty() ? " xmlns" : " xmlns:";
       out_ += binding.prefix;
       out_ += "=\"";
-      escape_attribute_value(out_, binding.uri);
+      append_c14n_attribute(out_, binding.uri);
       out_ += '"';
     }
     for (const AttributeRecord& record : attribute_records(element, apex)) {
       out_ += ' ';
       out_ += record.written;
       out_ += "=\"";
-      escape_attribute_value(out_, record.value);
+      append_c14n_attribute(out_, record.value);
       out_ += '"';
     }
     out_ += '>';
