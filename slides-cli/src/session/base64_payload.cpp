@@ -18,7 +18,8 @@ std::expected<std::vector<std::uint8_t>, std::string> decode_base64_payload(std:
       return std::unexpected(fmt::format("строка base64 длиной {} с добивкой {}: длина обязана делиться на 4",
                                          error.length, error.padding));
     case Kind::Letter: return std::unexpected(fmt::format("буква {} не из алфавита base64", error.position));
-    case Kind::Tail: break;
+    case Kind::Tail:
+    case Kind::Bits: break;  // only the canonical decoder reports stray bits
   }
   return std::unexpected(std::string("хвост из одной буквы байта не даёт"));
 }
