@@ -74,7 +74,7 @@ R guarded(R failure, F&& work) {
   return failure;
 }
 
-std::string string_member(const json::Object& reply, std::string_view key) {
+std::string string_member(const q7::model::Reply& reply, std::string_view key) {
   const json::Value* value = reply.find(key);
   const std::string* text = value ? value->if_string() : nullptr;
   return text ? *text : std::string();
@@ -127,7 +127,7 @@ q7_buffer q7_session_execute_json(q7_session* session, const char* request, size
   std::string_view text;
   if (!host_text(request, request_len, text)) return kNoBuffer;
   return guarded<q7_buffer>(kNoBuffer, [&] {
-    const json::Object reply = q7::cli::handle_request_envelope(session->session, text);
+    const q7::model::Reply reply = q7::cli::handle_request_envelope(session->session, text);
     return make_buffer(q7::cli::serialize_reply(reply));
   });
 }
@@ -139,7 +139,7 @@ q7_buffer q7_session_save(q7_session* session) {
     return kNoBuffer;
   }
   return guarded<q7_buffer>(kNoBuffer, [&]() -> q7_buffer {
-    const json::Object reply = q7::cli::handle_request_envelope(session->session, R"({"op":"deck_save"})");
+    const q7::model::Reply reply = q7::cli::handle_request_envelope(session->session, R"({"op":"deck_save"})");
     const json::Value* ok = reply.find("ok");
     if (!ok || !ok->if_bool() || !*ok->if_bool()) {
       set_error(string_member(reply, "code") + ": " + string_member(reply, "reason"));

@@ -3,6 +3,8 @@
 
 #include "slides-cli/session/envelope.hpp"
 
+#include <algorithm>
+
 namespace q7::cli {
 
 namespace json = platform::json;
@@ -13,6 +15,15 @@ constexpr std::uint64_t kLargestExpectedRevision = 9007199254740991ull;
 
 void set_request_id(json::Object& reply, const json::Value* request_id) {
   if (request_id) reply.set("requestId", *request_id);
+}
+
+// Drops a member the operation itself returned, keeping the rendered ones.
+void erase_member(model::Reply& reply, std::string_view key) {
+  if (!reply.find(key)) return;
+  json::Object kept;
+  for (const json::Member& m : reply)
+    if (m.key != key) kept.set(m.key, m.value);
+  static_cast<json::Object&>(reply) = std::move(kept);
 }
 
 }  // namespace
@@ -33,7 +44,7 @@ json::Object build_op_error_response(const json::Value* request_id, const model:
   return reply;
 }
 
-json::Object handle_request_envelope(DeckSession& session, std::string_view request_text) {
+model::Reply handle_request_envelope(DeckSession& session, std::string_view request_text) {
   auto parsed = json::parse(request_text);
   if (!parsed)
     return build_error_response(nullptr, "invalid-request", "строка запроса не JSON: " + parsed.error().display());
@@ -77,38 +88,53 @@ json::Object handle_request_envelope(DeckSession& session, std::string_view requ
 
   auto result = dispatch_deck_operation(session, op, std::move(params));
   if (!result) return build_op_error_response(rid, result.error());
-  json::Object reply = std::move(*result);
+  model::Reply reply = std::move(*result);
   if (!reply.find("warnings")) reply.set("warnings", json::Value(json::Array{}));
   reply.set("ok", json::Value(true));
   reply.set("backendUsed", json::Value(kBackendUsed));
   if (session.document_key)
     reply.set("documentKey", json::Value(*session.document_key));
-  else if (reply.find("documentKey"))
-    reply = [&] {
-      json::Object without;
-      for (const json::Member& m : reply)
-        if (m.key != "documentKey") without.set(m.key, m.value);
-      return without;
-    }();
-  if (reply.find("requestId")) {
-    json::Object without;
-    for (json::Member m : reply)
-      if (m.key != "requestId") without.set(std::move(m.key), std::move(m.value));
-    reply = std::move(without);
-  }
+  else
+    erase_member(reply, "documentKey");
+  erase_member(reply, "requestId");
   set_request_id(reply, rid);
   return reply;
 }
 
-std::string serialize_reply(const json::Object& reply) {
+std::string serialize_reply(const model::Reply& reply) {
+  std::vector<std::pair<std::string_view, const std::string*>> rendered;
+  for (const auto& [key, text] : reply.rendered) rendered.emplace_back(key, &text);
+  std::sort(rendered.begin(), rendered.end());
+  std::size_t size = 64;
+  for (const auto& r : rendered) size += r.second->size() + r.first.size() + 4;
   std::string out;
-  json::CompactWriter writer(json::StringSink{&out});
-  writer.begin_object();
+  out.reserve(size);
+  out.push_back('{');
+  bool first = true;
+  auto write_key = [&](std::string_view key) {
+    if (!first) out.push_back(',');
+    first = false;
+    out.push_back('"');
+    json::StringSink sink{&out};
+    json::append_escaped(sink, key);
+    out.append("\":");
+  };
+  auto next_rendered = rendered.begin();
+  auto flush_rendered_before = [&](const std::string* key) {
+    while (next_rendered != rendered.end() && (!key || next_rendered->first < *key)) {
+      write_key(next_rendered->first);
+      out.append(*next_rendered->second);
+      ++next_rendered;
+    }
+  };
   for (const json::Member& m : reply) {
-    writer.key(m.key);
+    flush_rendered_before(&m.key);
+    write_key(m.key);
+    json::CompactWriter writer(json::StringSink{&out});
     json::write_value(writer, m.value);
   }
-  writer.end_object();
+  flush_rendered_before(nullptr);
+  out.push_back('}');
   return out;
 }
 

@@ -11,10 +11,11 @@
 namespace q7::cli::testing {
 
 struct Reply {
-  platform::json::Object object;
+  model::Reply object;
   std::string text;
   const platform::json::Value* operator[](std::string_view key) const { return object.find(key); }
   std::string member_text(std::string_view key) const {
+    if (const std::string* rendered = object.rendered_member(key)) return *rendered;
     const platform::json::Value* v = object.find(key);
     return v ? platform::json::to_compact(*v) : std::string("<absent>");
   }

@@ -112,8 +112,8 @@ OpResult deck_new(SessionDocument& document, const Params& params) {
   document.package_media.clear();
   Slide first = new_slide_from_layout(document, "title");
   document.deck->slides.push_back(std::move(first));
-  json::Object out;
-  out.set("deck", deck_to_json_value(*document.deck));
+  Reply out;
+  out.include_deck = true;
   out.set("rev", json::Value(u64{0}));
   return out;
 }

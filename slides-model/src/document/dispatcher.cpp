@@ -64,7 +64,9 @@ json::Object single(std::string key, json::Value value) {
 }
 
 OpResult deck_snapshot(SessionDocument& document, const Params&) {
-  return op_result_with_rev(document.revision(), single("deck", deck_to_json_value(*document.deck)));
+  Reply reply;
+  reply.include_deck = true;
+  return op_result_with_rev(document.revision(), std::move(reply));
 }
 
 OpResult notes_get(SessionDocument& document, const Params& params) {
@@ -341,25 +343,50 @@ OpResult apply_session_operation(SessionDocument& document, std::string_view op,
     document.slide_revisions.emplace();
     init_slide_revisions(*document.slide_revisions, *document.deck);
   }
+  std::optional<json::Value> cached = std::move(document.snapshot_cache);
+  document.snapshot_cache.reset();
   std::optional<json::Value> before;
-  if (writes && document.deck) before = annotated_snapshot(document);
+  if (writes && document.deck) before = cached ? std::move(cached) : annotated_snapshot(document);
   const std::vector<SplicePair> splices = collect_splice_pairs(document);
 
   document.text_splice_mark.reset();
   auto reply = dispatch_model_operation(document, op, params);
-  if (!reply) return reply;
+  if (!reply) {
+    // A refused operation leaves the deck as it was.
+    document.snapshot_cache = before ? std::move(before) : std::move(cached);
+    return reply;
+  }
   rebase_recorded_splices(document, splices);
   if (!document.deck) return reply;
+  if (!writes && !(op == "deck_new" || op == "deck_open")) document.snapshot_cache = std::move(cached);
 
   if (!document.slide_revisions) document.slide_revisions.emplace();
-  if (op == "deck_new" || op == "deck_open")
-    init_slide_revisions(*document.slide_revisions, *document.deck);
-  else if (writes)
-    update_slide_revisions(*document.slide_revisions, *document.deck);
-  if (json::Value* deck = reply->find("deck")) write_slide_revisions(*document.slide_revisions, *document.deck, *deck);
+  SlideRevisionState& revisions = *document.slide_revisions;
+  if (op == "deck_new" || op == "deck_open") init_slide_revisions(revisions, *document.deck);
   if (before) {
-    const json::Value after = annotated_snapshot(document);
-    if (auto changed = deck_change_patch(*before, after)) reply->set("changed", std::move(*changed));
+    // The patch of the deck itself tells which slides to take new revision
+    // tokens of; the revisions join it afterwards.
+    json::Value after = deck_to_json_value(*document.deck);
+    std::optional<json::Value> patch = deck_change_patch(*before, after);
+    update_slide_revisions(revisions, *document.deck, patch ? &*patch : nullptr);
+    write_slide_revisions(revisions, *document.deck, after);
+    if (auto moved = diff_slide_revisions(*before, after)) {
+      if (!patch) {
+        const json::Value* from = before->if_object() ? before->if_object()->find("rev") : nullptr;
+        json::Object only;
+        only.set("from", from ? *from : json::Value(nullptr));
+        patch = json::Value(std::move(only));
+      }
+      patch->if_object()->set("revisions", std::move(*moved));
+    }
+    if (patch) reply->set("changed", std::move(*patch));
+    document.snapshot_cache = std::move(after);
+  }
+  if (reply->include_deck) {
+    const SessionDocument& doc = document;
+    reply->rendered.emplace_back("deck", deck_to_compact_text(*doc.deck, "slideRevisions", [&](json::Writer& w) {
+      write_slide_revisions_value(*doc.slide_revisions, *doc.deck, w);
+    }));
   }
   if (op == "history_batch" && check) batch_check(document, *reply);
   return reply;

@@ -39,9 +39,9 @@ OpResult move_entry(SessionDocument& document, bool undo) {
   apply_history_step(entry.step, *document.deck, direction);
   const u64 rev = ++document.deck->rev;
   other.push_back(std::move(entry));
-  json::Object out;
+  Reply out;
   out.set("history", json::Value(history_summary(document)));
-  out.set("deck", deck_to_json_value(*document.deck));
+  out.include_deck = true;
   return op_result_with_rev(rev, std::move(out));
 }
 

@@ -13,7 +13,9 @@ OpResult op_result_with_rev(std::uint64_t rev, json::Value value) {
   return op_result_with_rev(rev, json::Object{});
 }
 
-OpResult op_result_with_rev(std::uint64_t rev, json::Object value) {
+OpResult op_result_with_rev(std::uint64_t rev, json::Object value) { return op_result_with_rev(rev, Reply(std::move(value))); }
+
+OpResult op_result_with_rev(std::uint64_t rev, Reply value) {
   if (!value.find("rev")) value.set("rev", json::Value(rev));
   return value;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <span>
 
 #include "slides-model/records/record_tables.hpp"
@@ -49,14 +50,20 @@ class SortedWriter final : public json::Writer {
 using SortedValueWriter = SortedWriter<json::ValueBuilder>;
 using SortedCompactWriter = SortedWriter<json::CompactWriter>;
 
-// Compact text that leaves out chosen keys of the outermost object.
-class FilteringCompactWriter final : public json::Writer {
+// Compact text of a record whose outermost object leaves out chosen keys
+// and may take one more member, put in its place among the sorted keys.
+class TopLevelEditor final : public json::Writer {
  public:
   static constexpr bool sorted_keys = true;
-  FilteringCompactWriter(std::string& out, std::span<const std::string_view> skipped)
-      : inner_(json::StringSink{&out}), skipped_(skipped) {}
+  using Extra = std::function<void(json::Writer&)>;
+  TopLevelEditor(std::string& out, std::span<const std::string_view> skipped, std::string_view extra_key = {},
+                 Extra extra = {})
+      : inner_(json::StringSink{&out}), skipped_(skipped), extra_key_(extra_key), extra_(std::move(extra)) {}
   void begin_object() override { open([&] { inner_.begin_object(); }); }
-  void end_object() override { close([&] { inner_.end_object(); }); }
+  void end_object() override {
+    if (depth_ == 1 && !skipping_) write_extra();
+    close([&] { inner_.end_object(); });
+  }
   void begin_array() override { open([&] { inner_.begin_array(); }); }
   void end_array() override { close([&] { inner_.end_array(); }); }
   void key(std::string_view key) override {
@@ -66,6 +73,7 @@ class FilteringCompactWriter final : public json::Writer {
           skipping_ = true;
           return;
         }
+      if (extra_key_ < key) write_extra();
     }
     if (!skipping_) inner_.key(key);
   }
@@ -77,6 +85,13 @@ class FilteringCompactWriter final : public json::Writer {
   void string(std::string_view s) override { scalar([&] { inner_.string(s); }); }
 
  private:
+  void write_extra() {
+    if (!extra_) return;
+    Extra extra = std::move(extra_);
+    extra_ = nullptr;
+    inner_.key(extra_key_);
+    extra(inner_);
+  }
   template <class F>
   void open(F write) {
     ++depth_;
@@ -103,6 +118,8 @@ class FilteringCompactWriter final : public json::Writer {
   }
   json::CompactWriter inner_;
   std::span<const std::string_view> skipped_;
+  std::string_view extra_key_;
+  Extra extra_;
   std::size_t depth_ = 0;
   std::size_t skip_depth_ = 0;
   bool skipping_ = false;
@@ -143,6 +160,19 @@ json::Value animations_to_json_value(const std::vector<Animation>& animations) {
 json::Value table_styles_to_json_value(const std::vector<TableStyle>& styles) { return to_value(styles); }
 
 std::string deck_to_compact_text(const Deck& deck) { return to_text(deck); }
+
+std::string deck_to_compact_text(const Deck& deck, std::string_view extra_key,
+                                 const std::function<void(json::Writer&)>& write_extra) {
+  // Room for as much as the last deck of this thread took, so a large deck
+  // is written without growing its text again and again.
+  thread_local std::size_t last_size = 1 << 16;
+  std::string out;
+  out.reserve(last_size + last_size / 8);
+  TopLevelEditor writer(out, {}, extra_key, write_extra);
+  json::write_json(writer, deck);
+  last_size = out.size();
+  return out;
+}
 std::string layout_to_compact_text(const Layout& layout) { return to_text(layout); }
 std::string master_to_compact_text(const Master& master) { return to_text(master); }
 std::string theme_to_compact_text(const Theme& theme) { return to_text(theme); }
@@ -152,7 +182,7 @@ std::string table_styles_to_compact_text(const std::vector<TableStyle>& styles) 
 std::string slide_picture_to_compact_text(const Slide& slide) {
   std::string out;
   static constexpr std::array<std::string_view, 5> kSkipped{"notes", "comments", "animations", "transition", "hidden"};
-  FilteringCompactWriter writer(out, kSkipped);
+  TopLevelEditor writer(out, kSkipped);
   json::write_json(writer, slide);
   return out;
 }

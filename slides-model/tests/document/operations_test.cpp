@@ -65,7 +65,8 @@ TEST(DeckNew, MakesATitleSlideAtRevisionZero) {
   EXPECT_EQ(document.revision(), 0u);
   EXPECT_TRUE(document.undo_stack.empty());
   EXPECT_EQ(text_of(*reply->find("rev")), "0");
-  EXPECT_EQ(text_of(*reply->find("deck")->if_object()->find("slideRevisions")), "{}");
+  ASSERT_TRUE(reply->rendered_member("deck"));
+  EXPECT_NE(reply->rendered_member("deck")->find(R"("rev":0,"slideRevisions":{},"slides":[)"), std::string::npos);
 
   ASSERT_TRUE(apply_session_operation(document, "deck_new", params(R"({"title":""})")));
   EXPECT_EQ(document.deck->id, "deck3");
@@ -371,6 +372,44 @@ TEST(ChangeSummary, ReadsGetNoneWritesReportWhatChanged) {
   EXPECT_EQ(text_of(*record.if_object()->find("removed")), "[]");
   EXPECT_EQ(record.if_object()->find("put")->if_array()->size(), 1u);
   EXPECT_FALSE(record.if_object()->find("order"));
+}
+
+}  // namespace
+}  // namespace q7::model
+
+namespace q7::model {
+namespace {
+
+bool operator==(const RevisionTokens& a, const RevisionTokens& b) {
+  return a.deck == b.deck && a.layouts == b.layouts && a.masters == b.masters && a.slides == b.slides;
+}
+
+TEST(SlideRevisions, TokensKeptFromThePatchMatchAFullCount) {
+  SessionDocument document = testing::document_with_deck(3);
+  const auto all = slide_ids(document);
+  const std::vector<std::pair<std::string, std::string>> requests = {
+      {"text_splice", R"({"slideId":")" + all[0] + R"(","elementId":")" + all[0] + R"(-2","at":0,"insert":"Hi"})"},
+      {"notes_set", R"({"slideId":")" + all[1] + R"(","notes":"n"})"},
+      {"slide_set_background", R"({"slideIds":[")" + all[2] + R"("],"background":"accent2"})"},
+      {"slide_add", "{}"},
+      {"slide_reorder", R"({"slideId":")" + all[0] + R"(","index":2})"},
+      {"slide_remove", R"({"slideId":")" + all[1] + R"("})"},
+      {"history_undo", "{}"},
+      {"section_add", R"({"name":"S"})"},
+  };
+  for (const auto& [op, text] : requests) {
+    SCOPED_TRACE(op);
+    SlideRevisionState full = *document.slide_revisions;
+    ASSERT_TRUE(apply_session_operation(document, op, testing::params(text)));
+    update_slide_revisions(full, *document.deck);
+    EXPECT_EQ(document.slide_revisions->revisions, full.revisions);
+    EXPECT_TRUE(*document.slide_revisions->tokens == *full.tokens);
+  }
+  EXPECT_EQ(document.slide_revisions->revisions.at(all[0]), 1u);
+  EXPECT_EQ(document.slide_revisions->revisions.at(all[2]), 1u);
+  // Notes do not show; the slide came back by undo under a known id, which
+  // continues its count raised by one.
+  EXPECT_EQ(document.slide_revisions->revisions.at(all[1]), 1u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace q7::cli {
 
 inline constexpr std::string_view kBackendUsed = "q7-core";
 
-platform::json::Object handle_request_envelope(DeckSession& session, std::string_view request_text);
+model::Reply handle_request_envelope(DeckSession& session, std::string_view request_text);
 
 platform::json::Object build_error_response(const platform::json::Value* request_id, std::string_view code,
                                             std::string_view reason);
@@ -33,7 +33,8 @@ model::OpResult dispatch_deck_operation(DeckSession& session, std::string_view o
 // to the deck model.
 model::OpResult run_session_operation(DeckSession& session, std::string_view op, platform::json::Value params);
 
-// Compact text: no blanks, keys in byte order.
-std::string serialize_reply(const platform::json::Object& reply);
+// Compact text: no blanks, keys in byte order, rendered members in their
+// place.
+std::string serialize_reply(const model::Reply& reply);
 
 }  // namespace q7::cli

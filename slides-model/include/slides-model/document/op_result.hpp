@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/json/json.hpp"
 
@@ -21,7 +23,25 @@ struct OpError {
   std::optional<std::uint64_t> step;  // the failing step of a batch
 };
 
-using OpResult = std::expected<platform::json::Object, OpError>;
+// The success answer: a JSON object, and, for answers that carry the deck,
+// the deck rendered as JSON text once, straight from the model (it is the
+// largest member by far and never needs to be a value tree).
+struct Reply : platform::json::Object {
+  Reply() = default;
+  Reply(platform::json::Object object) : platform::json::Object(std::move(object)) {}
+  // Set by a handler whose answer carries the deck; the apply step renders
+  // it under "deck" with the slide revisions.
+  bool include_deck = false;
+  // Members given as JSON text, each under a key the object does not hold.
+  std::vector<std::pair<std::string, std::string>> rendered;
+  const std::string* rendered_member(std::string_view key) const {
+    for (const auto& [k, text] : rendered)
+      if (k == key) return &text;
+    return nullptr;
+  }
+};
+
+using OpResult = std::expected<Reply, OpError>;
 
 inline std::unexpected<OpError> op_error(std::string_view code, std::string reason) {
   return std::unexpected(OpError{code, std::move(reason), std::nullopt, std::nullopt});
@@ -31,6 +51,7 @@ inline std::unexpected<OpError> op_error(std::string_view code, std::string reas
 // own "rev" wins); any other value adds nothing.
 OpResult op_result_with_rev(std::uint64_t rev, platform::json::Value value);
 OpResult op_result_with_rev(std::uint64_t rev, platform::json::Object value = {});
+OpResult op_result_with_rev(std::uint64_t rev, Reply value);
 
 // A parameter value as reasons show it: "undefined" when absent, a string
 // bare, null as "null", array items joined with "," (null items empty), an

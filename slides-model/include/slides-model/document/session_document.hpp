@@ -51,6 +51,11 @@ struct SessionDocument {
   std::map<std::string, u64> element_id_counters;
   std::map<std::string, std::string> opaque_origin_map;
   std::optional<SlideRevisionState> slide_revisions;
+  // The deck snapshot (with its slide revisions) taken after the last
+  // writing operation; the next one starts from it instead of taking it
+  // again. Every operation takes it out, and only puts it back while the
+  // deck is known to be unchanged.
+  std::optional<platform::json::Value> snapshot_cache;
 
   u64 revision() const { return deck ? deck->rev : 0; }
 };

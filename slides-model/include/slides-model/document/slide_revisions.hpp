@@ -28,6 +28,11 @@ struct SlideRevisionState {
 RevisionTokens make_revision_tokens(const Deck& deck);
 void init_slide_revisions(SlideRevisionState& state, const Deck& deck);
 void update_slide_revisions(SlideRevisionState& state, const Deck& deck);
+// The same, told by the change patch of the operation (taken without slide
+// revisions) which slides changed: the tokens of the others are kept.
+void update_slide_revisions(SlideRevisionState& state, const Deck& deck, const platform::json::Value* change_patch);
+// Writes the "slideRevisions" object's value.
+void write_slide_revisions_value(const SlideRevisionState& state, const Deck& deck, platform::json::Writer& writer);
 // Sets "slideRevisions" of a snapshot object: slide id -> count, for the
 // deck's slides whose count is above 0.
 void write_slide_revisions(const SlideRevisionState& state, const Deck& deck, platform::json::Value& snapshot);

@@ -4,6 +4,7 @@
 // with ".0"), a float that is not finite becomes null, integers stay
 // integers. Writing cannot fail.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ platform::json::Value table_styles_to_json_value(const std::vector<TableStyle>& 
 // Compact JSON text of deck records, keys in byte order, written straight
 // from the records without a value tree.
 std::string deck_to_compact_text(const Deck& deck);
+// The same with one more member of the deck object, put in its place among
+// the sorted keys; `write_extra` writes its value.
+std::string deck_to_compact_text(const Deck& deck, std::string_view extra_key,
+                                 const std::function<void(platform::json::Writer&)>& write_extra);
 std::string layout_to_compact_text(const Layout& layout);
 std::string master_to_compact_text(const Master& master);
 std::string theme_to_compact_text(const Theme& theme);
