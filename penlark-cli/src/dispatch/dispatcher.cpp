@@ -17,6 +17,7 @@ namespace {
 
 constexpr auto kCommands = std::to_array<CliCommand>({
     {"model-docx", run_model_docx_command},
+    {"style-docx", run_style_snapshot_command},
 });
 
 constexpr bool sorted_and_unique(std::span<const CliCommand> commands) {

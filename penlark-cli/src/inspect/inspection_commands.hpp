@@ -10,6 +10,13 @@
 //   requires a DOCX path" and the usage text; --compact-json without
 //   --format json writes only its own line).
 
+// style-docx <path-to-docx> [--format json|text]
+//   The D2 style and font snapshot (styles, runs, fonts found on this host
+//   and their native metrics) as the text report (the default) or as pretty
+//   JSON. Exit 0 with the report and a line feed; 1 when the package cannot
+//   be read or a part cannot be decoded or parsed; 2 on wrong arguments
+//   ("style-docx requires a DOCX path" and the usage text).
+
 #include <cstdint>
 
 #include "penlark-cli/core/arguments.hpp"
@@ -18,5 +25,6 @@
 namespace penlark::cli {
 
 std::int32_t run_model_docx_command(RemainingArguments arguments, CliWriter& output, CliWriter& error);
+std::int32_t run_style_snapshot_command(RemainingArguments arguments, CliWriter& output, CliWriter& error);
 
 }  // namespace penlark::cli

@@ -1,4 +1,5 @@
-// The canonical model of an opened package, computed once.
+// The canonical model of an opened package, computed once, and its style
+// snapshot.
 
 #include "penlark-ooxml/facade/package_model.hpp"
 
@@ -12,6 +13,10 @@ std::expected<std::reference_wrapper<const model::CanonicalDocument>, DocumentMo
   auto built = read_canonical_document_default(package);
   if (!built) return std::unexpected(std::move(built.error()));
   return std::cref(package.store_document_model(std::move(*built)));
+}
+
+std::expected<style::StyleSnapshot, StyleSnapshotReadError> style_snapshot_of_package(const DocxPackage& package) {
+  return resolve_document_run_fonts(package);
 }
 
 std::expected<model::CanonicalDocument, DocumentModelError> clone_package_document_model(const DocxPackage& package) {

@@ -15,11 +15,7 @@ namespace {
 class FixtureFonts : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.set("PENLARK_FONTS_ISOLATED", "1")
-        .set("PENLARK_FONT_DIR", std::string(PENLARK_TESTDATA_DIR) + "/fonts")
-        .set("PENLARK_FONT_CACHE", "/nonexistent/penlark-font-cache")
-        .set("PENLARK_SETTINGS_FILE", "/nonexistent/settings.json")
-        .unset("PENLARK_FONT_SOURCE");
+    penlark::testing::use_fixture_fonts_only(env_, PENLARK_TESTDATA_DIR);
   }
   penlark::testing::ScopedEnvironment env_;
 };

@@ -45,6 +45,16 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
+// Only the fixture fonts of testdata/fonts (and the embedded set): the
+// host's fonts, font sources, settings and caches are left out.
+inline void use_fixture_fonts_only(ScopedEnvironment& env, const std::string& testdata_dir) {
+  env.set("PENLARK_FONTS_ISOLATED", "1")
+      .set("PENLARK_FONT_DIR", testdata_dir + "/fonts")
+      .set("PENLARK_FONT_CACHE", "/nonexistent/penlark-font-cache")
+      .set("PENLARK_SETTINGS_FILE", "/nonexistent/settings.json")
+      .unset("PENLARK_FONT_SOURCE");
+}
+
 class TemporaryFolder {
  public:
   explicit TemporaryFolder(const std::string& tag) {
