@@ -11,9 +11,9 @@
 #include "platform/json/json.hpp"
 #include "platform/text/utf8.hpp"
 #include "q7-deck/q7_deck.h"
-#include "slides-cli/session/base64_payload.hpp"
 #include "slides-cli/session/deck_session.hpp"
 #include "slides-cli/session/envelope.hpp"
+#include "slides-model/document/media_payloads.hpp"
 
 struct q7_session {
   q7::cli::DeckSession session;
@@ -145,7 +145,7 @@ q7_buffer q7_session_save(q7_session* session) {
       set_error(string_member(reply, "code") + ": " + string_member(reply, "reason"));
       return kNoBuffer;
     }
-    auto bytes = q7::cli::decode_base64_payload(string_member(reply, "data"));
+    auto bytes = q7::model::decode_base64_text(string_member(reply, "data"));
     if (!bytes) {
       set_error(bytes.error());
       return kNoBuffer;

@@ -7,8 +7,8 @@
 
 #include "change_keys.hpp"
 #include "platform/text/base64.hpp"
-#include "slides-cli/session/base64_payload.hpp"
 #include "slides-cli/session/envelope.hpp"
+#include "slides-model/document/media_payloads.hpp"
 #include "slides-model/document/operations.hpp"
 #include "slides-protocol/contract/operations.hpp"
 #include "text_merge.hpp"
@@ -64,7 +64,7 @@ OpResult open_deck(DeckSession&, const json::Value& params) {
   if (estimate > kOpenLimit)
     return op_error("open-too-large",
                     fmt::format("{}: {} bytes, the session opens at most {}", *name, estimate, kOpenLimit));
-  auto bytes = decode_base64_payload(*data);
+  auto bytes = model::decode_base64_text(*data);
   if (!bytes) return op_error("invalid-params", "data: " + bytes.error());
   return op_error("operation-not-implemented", "operation deck_open has no branch in the core document");
 }

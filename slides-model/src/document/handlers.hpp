@@ -6,10 +6,6 @@
 #include "platform/json/json.hpp"
 #include "slides-model/document/operations.hpp"
 
-namespace q7::model {
-// Null, "#" with three or six hexadecimal digits, or a theme slot name.
-bool is_valid_color_value(const platform::json::Value* value);
-}  // namespace q7::model
 
 namespace q7::model::handlers {
 

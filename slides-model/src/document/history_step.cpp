@@ -80,6 +80,66 @@ void apply_text_splice(const steps::TextSplice& s, Deck& deck, Direction directi
 
 }  // namespace
 
+ThemeState capture_theme_state(const Deck& deck) {
+  ThemeState state;
+  state.theme = deck.theme;
+  state.master_themes = deck.masterThemes;
+  for (const Master& master : deck.masters) {
+    state.masters.push_back({master.name, master.themeId, master.background, master.backgroundGradient,
+                             master.backgroundPicture, master.backgroundStyle});
+    std::vector<std::optional<Text>> colors;
+    for (const Placeholder& p : master.placeholders) colors.push_back(p.own_text_color);
+    state.master_placeholder_colors.push_back(std::move(colors));
+  }
+  for (std::size_t s = 0; s < deck.slides.size(); ++s)
+    for (std::size_t e = 0; e < deck.slides[s].elements.size(); ++e)
+      if (const auto* text = std::get_if<TextElement>(&deck.slides[s].elements[e]))
+        state.text_styles.push_back({s, e, text->style});
+  for (const Layout& layout : deck.layouts) {
+    ThemeState::LayoutColors colors{{}, layout.own_text_color};
+    for (const Placeholder& p : layout.placeholders) colors.placeholders.push_back(p.own_text_color);
+    state.layout_colors.push_back(std::move(colors));
+    state.layout_backgrounds.push_back({layout.background, layout.backgroundGradient});
+  }
+  return state;
+}
+
+void restore_theme_state(const ThemeState& state, Deck& deck) {
+  deck.theme = state.theme;
+  deck.masterThemes = state.master_themes;
+  for (std::size_t m = 0; m < std::min(state.master_placeholder_colors.size(), deck.masters.size()); ++m) {
+    auto& placeholders = deck.masters[m].placeholders;
+    const auto& colors = state.master_placeholder_colors[m];
+    for (std::size_t p = 0; p < std::min(colors.size(), placeholders.size()); ++p)
+      placeholders[p].own_text_color = colors[p];
+  }
+  for (std::size_t l = 0; l < std::min(state.layout_colors.size(), deck.layouts.size()); ++l) {
+    auto& placeholders = deck.layouts[l].placeholders;
+    const auto& colors = state.layout_colors[l];
+    for (std::size_t p = 0; p < std::min(colors.placeholders.size(), placeholders.size()); ++p)
+      placeholders[p].own_text_color = colors.placeholders[p];
+    deck.layouts[l].own_text_color = colors.own;
+  }
+  for (std::size_t l = 0; l < std::min(state.layout_backgrounds.size(), deck.layouts.size()); ++l) {
+    deck.layouts[l].background = state.layout_backgrounds[l].background;
+    deck.layouts[l].backgroundGradient = state.layout_backgrounds[l].backgroundGradient;
+  }
+  for (std::size_t m = 0; m < std::min(state.masters.size(), deck.masters.size()); ++m) {
+    const ThemeState::MasterLook& look = state.masters[m];
+    Master& master = deck.masters[m];
+    master.name = look.name;
+    master.themeId = look.themeId;
+    master.background = look.background;
+    master.backgroundGradient = look.backgroundGradient;
+    master.backgroundPicture = look.backgroundPicture;
+    master.backgroundStyle = look.backgroundStyle;
+  }
+  for (const ThemeState::TextStyleAt& at : state.text_styles) {
+    if (at.slide >= deck.slides.size() || at.element >= deck.slides[at.slide].elements.size()) continue;
+    if (auto* text = std::get_if<TextElement>(&deck.slides[at.slide].elements[at.element])) text->style = at.style;
+  }
+}
+
 void reorder_slides_by_ids(std::vector<Slide>& slides, const std::vector<Text>& ids) {
   std::vector<Slide> rest = std::move(slides);
   std::vector<bool> taken(rest.size(), false);
@@ -161,7 +221,36 @@ void apply_history_step(const HistoryStep& step, Deck& deck, Direction direction
           [&](const steps::SlideReplaced& s) {
             deck.slides[checked_index(s.index, deck.slides.size(), false)] = fwd ? s.after : s.before;
           },
+          [&](const steps::PageSizeChange& s) { deck.pageSize = fwd ? s.after : s.before; },
           [&](const steps::FirstSlideNumber& s) { deck.firstSlideNumber = fwd ? s.after : s.before; },
+          [&](const steps::ReadOnlyRecommendation& s) { deck.readOnlyRecommended = fwd ? s.after : s.before; },
+          [&](const steps::NotesSize& s) { deck.notesSize = fwd ? s.after : s.before; },
+          [&](const steps::ShowSettingsChange& s) { deck.show = fwd ? s.after : s.before; },
+          [&](const steps::NotesHeaderFooterChange& s) { deck.notesHeaderFooter = fwd ? s.after : s.before; },
+          [&](const steps::NotesOrHandoutMaster& s) {
+            auto& target = s.which == steps::NotesOrHandoutMaster::Which::Notes ? deck.notesMaster : deck.handoutMaster;
+            target = fwd ? s.after : s.before;
+          },
+          [&](const steps::TransitionOnAllSlides& s) {
+            const std::size_t n = std::min(deck.slides.size(), s.previous.size());
+            for (std::size_t i = 0; i < n; ++i) deck.slides[i].transition = fwd ? s.applied : s.previous[i];
+          },
+          [&](const steps::ThemeChange& s) { restore_theme_state(fwd ? s.after : s.before, deck); },
+          [&](const steps::CommentsCleared& s) {
+            for (const auto& [index, comments] : s.slides) {
+              if (index >= deck.slides.size()) continue;
+              if (fwd)
+                deck.slides[index].comments.clear();
+              else
+                deck.slides[index].comments = comments;
+            }
+          },
+          [&](const steps::LayoutsMastersSlidesReplaced& s) {
+            const LayoutsMastersSlides& state = fwd ? s.after : s.before;
+            deck.layouts = state.layouts;
+            deck.masters = state.masters;
+            deck.slides = state.slides;
+          },
           [&](const steps::CustomShows& s) { deck.customShows = fwd ? s.after : s.before; },
           [&](const steps::SlideList& s) { deck.slides = fwd ? s.after : s.before; },
           [&](const steps::SlidesInserted& s) {

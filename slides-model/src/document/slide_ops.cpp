@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "handlers.hpp"
+#include "slides-model/document/param_checks.hpp"
 #include "slides-model/records/deck_json.hpp"
 
 namespace q7::model {
@@ -21,31 +22,7 @@ json::Value ids_value(const std::vector<std::string>& ids) {
   return json::Value(std::move(out));
 }
 
-bool is_slot_name(std::string_view text) {
-  static constexpr std::array<std::string_view, 12> kSlots{"dk1",     "lt1",     "dk2",     "lt2",
-                                                           "accent1", "accent2", "accent3", "accent4",
-                                                           "accent5", "accent6", "hlink",   "folHlink"};
-  return std::find(kSlots.begin(), kSlots.end(), text) != kSlots.end();
-}
-
-bool is_hex_color(std::string_view text) {
-  if (text.size() != 4 && text.size() != 7) return false;
-  if (text[0] != '#') return false;
-  return std::all_of(text.begin() + 1, text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  });
-}
-
 }  // namespace
-
-// Null, "#" with three or six hexadecimal digits, or a theme slot name.
-bool is_valid_color_value(const json::Value* value) {
-  if (!value) return false;
-  if (value->is_null()) return true;
-  const std::string* text = value->if_string();
-  if (!text) return false;
-  return text->starts_with('#') ? is_hex_color(*text) : is_slot_name(*text);
-}
 
 namespace handlers {
 

@@ -49,6 +49,48 @@ struct ElementChange {
   std::optional<PlacedElement> before, after;
 };
 
+// What applying a theme changes, captured so a theme change can be replayed
+// in both directions: the themes, the masters' look, every slide text
+// element's style and the placeholders' own text colours.
+struct ThemeState {
+  struct MasterLook {
+    Text name, themeId, background;
+    std::optional<BackgroundGradient> backgroundGradient;
+    std::optional<PictureFill> backgroundPicture;
+    std::optional<u8> backgroundStyle;
+  };
+  struct TextStyleAt {
+    u64 slide = 0, element = 0;
+    TextStyle style;
+  };
+  struct LayoutColors {
+    std::vector<std::optional<Text>> placeholders;
+    std::optional<Text> own;
+  };
+  struct LayoutBackground {
+    std::optional<Text> background;
+    std::optional<BackgroundGradient> backgroundGradient;
+  };
+  Theme theme;
+  std::vector<Theme> master_themes;
+  std::vector<MasterLook> masters;
+  std::vector<TextStyleAt> text_styles;
+  std::vector<std::vector<std::optional<Text>>> master_placeholder_colors;
+  std::vector<LayoutColors> layout_colors;
+  std::vector<LayoutBackground> layout_backgrounds;
+};
+
+ThemeState capture_theme_state(const Deck& deck);
+// Writes the captured values back; items beyond the shorter of two lists are
+// left as they are.
+void restore_theme_state(const ThemeState& state, Deck& deck);
+
+struct LayoutsMastersSlides {
+  std::vector<Layout> layouts;
+  std::vector<Master> masters;
+  std::vector<Slide> slides;
+};
+
 struct HistoryStep;
 
 namespace steps {
@@ -67,8 +109,40 @@ struct SlideReplaced {
   u64 index = 0;
   Slide before, after;
 };
+struct PageSizeChange {
+  PageSize before, after;
+};
 struct FirstSlideNumber {
   std::optional<u32> before, after;
+};
+struct ReadOnlyRecommendation {
+  std::optional<bool> before, after;
+};
+struct NotesSize {
+  std::optional<PageSize> before, after;
+};
+struct ShowSettingsChange {
+  std::optional<ShowSettings> before, after;
+};
+struct NotesHeaderFooterChange {
+  std::optional<NotesHeaderFooter> before, after;
+};
+struct NotesOrHandoutMaster {
+  enum class Which : std::uint8_t { Notes, Handout };
+  Which which = Which::Notes;
+  std::optional<NotesMaster> before, after;
+};
+// Each of the first n slides (n the smaller count) gets `applied` forwards
+// and its previous transition backwards.
+struct TransitionOnAllSlides {
+  std::vector<Transition> previous;
+  Transition applied;
+};
+struct ThemeChange {
+  ThemeState before, after;
+};
+struct CommentsCleared {
+  std::vector<std::pair<u64, std::vector<Comment>>> slides;
 };
 struct CustomShows {
   std::vector<CustomShow> before, after;
@@ -105,13 +179,19 @@ struct TextSplice {
   std::optional<Element> before, after;
   bool holds_copies = false;
 };
+struct LayoutsMastersSlidesReplaced {
+  LayoutsMastersSlides before, after;
+};
 }  // namespace steps
 
 struct HistoryStep
     : std::variant<steps::SlideInserted, steps::SlideRemoved, steps::SlideMoved, steps::SlideReplaced,
-                   steps::FirstSlideNumber, steps::CustomShows, steps::SlideList, steps::SlidesInserted,
-                   steps::WithSections, steps::SlideOrderAndSections, steps::ElementChanges, steps::Batch,
-                   steps::TextSplice> {
+                   steps::PageSizeChange, steps::FirstSlideNumber, steps::ReadOnlyRecommendation, steps::NotesSize,
+                   steps::ShowSettingsChange, steps::CustomShows, steps::NotesHeaderFooterChange,
+                   steps::NotesOrHandoutMaster, steps::TransitionOnAllSlides, steps::ThemeChange,
+                   steps::CommentsCleared, steps::SlideList, steps::SlidesInserted, steps::WithSections,
+                   steps::SlideOrderAndSections, steps::ElementChanges, steps::Batch, steps::TextSplice,
+                   steps::LayoutsMastersSlidesReplaced> {
   using variant::variant;
 };
 
