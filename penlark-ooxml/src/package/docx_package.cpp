@@ -10,6 +10,7 @@
 
 #include "package/package_part_text.hpp"
 #include "penlark-ooxml/package/content_digest.hpp"
+#include "scan/empty_body.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/utf8.hpp"
 
@@ -51,29 +52,6 @@ const opc::PackagePartEntry* find_part(std::span<const opc::PackagePartEntry> pa
 
 std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-// Whether the bytes from `at` open a block element of the body.
-bool opens_block(std::string_view text, std::size_t at) {
-  const std::string_view rest = text.substr(at);
-  if (rest.starts_with("<w:p") && rest.size() > 4 && (rest[4] == '>' || rest[4] == ' ')) return true;
-  return rest.starts_with("<w:p/>") || rest.starts_with("<w:tbl") || rest.starts_with("<w:sdt") ||
-         rest.starts_with("<w:altChunk");
-}
-
-// The quick scan: true when the body certainly has a block, false when it
-// may have none and the careful check must decide.
-bool raw_body_has_block(std::string_view text) {
-  const std::size_t body = text.find("<w:body");
-  if (body == std::string_view::npos) return true;
-  std::size_t at = text.find('>', body);
-  if (at == std::string_view::npos) return true;
-  while ((at = text.find('<', at + 1)) != std::string_view::npos) {
-    if (opens_block(text, at)) return true;
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with("</w:body>") || rest.starts_with("<w:sectPr")) return false;
-  }
-  return false;
 }
 
 // SipHash-1-3 with both keys zero, fed incrementally.
@@ -272,27 +250,12 @@ std::vector<opc::PackagePartEntry> ensure_main_body_has_block(std::vector<opc::P
   const auto main = std::ranges::find_if(
       parts, [&](const opc::PackagePartEntry& part) { return equals_ascii_case_insensitive(part.name, main_part_name); });
   if (main == parts.end()) return parts;
-  const std::string_view raw = as_text(main->bytes);
-  if (raw_body_has_block(raw)) return parts;
-
-  auto decoded = platform::text::validate_utf8(raw);
-  if (!decoded) return parts;
-  const std::string_view text = *decoded;
-  const std::size_t body = text.find("<w:body");
-  const std::size_t body_open_end = text.find('>', body);
-  if (body_open_end == std::string_view::npos) return parts;
-  const std::size_t content_start = body_open_end + 1;
-  const std::size_t body_close = text.find("</w:body>", content_start);
-  if (body_close == std::string_view::npos) return parts;
-  std::size_t span_end = text.find("<w:sectPr", content_start);
-  if (span_end == std::string_view::npos || span_end > body_close) span_end = body_close;
-  const std::string_view checked = text.substr(content_start, span_end - content_start);
-  for (std::string_view block : {"<w:p>", "<w:p ", "<w:p/>", "<w:tbl", "<w:sdt", "<w:altChunk"})
-    if (checked.find(block) != std::string_view::npos) return parts;
-
+  const std::string_view text = as_text(main->bytes);
+  const std::optional<EmptyBodyGap> gap = find_empty_main_body(text);
+  if (!gap) return parts;
   std::string fixed;
-  fixed.reserve(text.size() + 6);
-  fixed.append(text.substr(0, span_end)).append("<w:p/>").append(text.substr(span_end));
+  fixed.reserve(text.size() + gap->paragraph.size());
+  fixed.append(text.substr(0, gap->offset)).append(gap->paragraph).append(text.substr(gap->offset));
   main->bytes.assign(fixed.begin(), fixed.end());
   return parts;
 }

@@ -98,15 +98,6 @@ std::optional<std::uint32_t> parse_decimal_u32(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-// The quoted value of the first attribute named exactly `key` in a raw tag.
-std::optional<std::string_view> raw_attribute(std::string_view tag, std::string_view key) {
-  std::optional<std::string_view> found;
-  for_each_raw_attribute(tag, [&](std::string_view name, std::string_view value) {
-    if (!found && name == key) found = value;
-  });
-  return found;
-}
-
 }  // namespace
 
 void feed_text_profile_event(TextProfileFeed& feed, const platform::xml::XmlStreamEvent& e) {
@@ -197,23 +188,22 @@ bool has_insert_delete_markup_tag(std::string_view text) { return any_tag_name(t
 
 std::optional<std::uint32_t> highest_bookmark_id_of_tags(std::string_view text, std::string_view element_name) {
   std::optional<std::uint32_t> highest;
-  std::size_t at = text.find(':');
-  while (at != std::string_view::npos) {
-    std::size_t resume = at + 1;
-    if (text.substr(at + 1, element_name.size()) == element_name) {
-      // The walk resumes after the tag, so every byte is looked at a bounded
-      // number of times however many names a tag repeats.
-      const std::size_t tag_end = text.find('>', at);
-      const std::string_view tag =
-          text.substr(at + 1, tag_end == std::string_view::npos ? std::string_view::npos : tag_end - at - 1);
-      auto value = raw_attribute(tag, "w:id");
-      if (!value) value = raw_attribute(tag, "id");
-      if (auto id = value ? parse_decimal_u32(*value) : std::nullopt; id && (!highest || *id > *highest))
-        highest = id;
-      if (tag_end == std::string_view::npos) break;
-      resume = tag_end + 1;
-    }
-    at = text.find(':', resume);
+  RawTagScanner tags(text);
+  while (auto tag = tags.next()) {
+    if (tag->kind == RawTagKind::End || tag->local_name != element_name) continue;
+    // A prefixed id is the main namespace's (w:id); an unprefixed one has
+    // no namespace and counts only without it.
+    std::optional<std::string_view> prefixed;
+    std::optional<std::string_view> unprefixed;
+    for_each_raw_attribute(tag->text, [&](std::string_view key, std::string_view value) {
+      if (key == "id") {
+        if (!unprefixed) unprefixed = value;
+      } else if (key.ends_with(":id") && !prefixed) {
+        prefixed = value;
+      }
+    });
+    const std::optional<std::string_view> value = prefixed ? prefixed : unprefixed;
+    if (auto id = value ? parse_decimal_u32(*value) : std::nullopt; id && (!highest || *id > *highest)) highest = id;
   }
   return highest;
 }

@@ -146,6 +146,7 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
     index.sections = std::move(sections_);
     index.background_color = std::move(background_color_);
     index.counted_block_count = counted_;
+    index.body_content_start = body_content_start_;
     index.has_body_section_properties = has_body_section_properties_;
     return index;
   }
@@ -159,6 +160,7 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
     entry.start = start.start;
     if (local == "body") {
       entry.children_are_blocks = true;
+      if (!body_content_start_) body_content_start_ = start.end;
     } else if (local == "sdtContent") {
       entry.children_are_blocks = parent && parent->is_block_content_control;
     }
@@ -291,6 +293,7 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
   std::vector<BodyIndexBlock> blocks_;
   std::vector<BodyIndexSection> sections_;
   std::optional<std::string> background_color_;
+  std::optional<std::uint64_t> body_content_start_;
   TextProfileFeed feed_;
   std::uint64_t counted_ = 0;
   std::uint64_t section_start_ = 0;

@@ -14,6 +14,7 @@
 #include "penlark-ooxml/package/content_digest.hpp"
 #include "platform/hash/hash.hpp"
 #include "penlark-testing/zip_fixture.hpp"
+#include "xml/main_namespace_fixture.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -33,8 +34,8 @@ std::string root_rels(std::string_view target) {
 }
 
 std::string document_with_body(std::string_view body) {
-  return "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + std::string(body) +
-         "</w:document>";
+  return "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" xmlns:x=\"urn:x\">" +
+         std::string(body) + "</w:document>";
 }
 
 opc::PackagePartEntry entry(std::string name, std::string_view text) {
@@ -141,20 +142,32 @@ TEST(DocxPackage, GivesAnEmptyBodyOneParagraph) {
            {"<w:body></w:body>", "<w:body><w:p/></w:body>"},
            {"<w:body><w:bookmarkStart w:id=\"1\"/><w:sectPr/></w:body>",
             "<w:body><w:bookmarkStart w:id=\"1\"/><w:p/><w:sectPr/></w:body>"},
+           {"<w:body><w:customXml><w:sectPr/></w:customXml></w:body>",
+            "<w:body><w:customXml><w:sectPr/></w:customXml><w:p/></w:body>"},
            {"<w:body><w:sdt><w:sdtContent/></w:sdt></w:body>", ""},
            {"<w:body><w:bookmarkStart w:id=\"1\"/><w:p><w:r/></w:p></w:body>", ""},
+           {"<w:body><w:customXml><w:p/></w:customXml></w:body>", ""},
            {"<w:body><w:tbl/></w:body>", ""},
            {"<w:body><w:p w:rsidR=\"1\"/></w:body>", ""},
-           // Not the body of this prefix: nothing to fix.
+           {"<w:body>\n  <w:altChunk/></w:body>", ""},
+           {"<w:body/>", ""},
+           // A block of another namespace is no block; a body of another
+           // namespace is not the main body.
+           {"<w:body><x:p/></w:body>", "<w:body><x:p/><w:p/></w:body>"},
            {"<x:body></x:body>", ""},
+           // Not well-formed: left for the readers to refuse.
+           {"<w:body><w:p></w:body>", ""},
        }) {
-    SCOPED_TRACE(c.body);
-    const std::string before = document_with_body(c.body);
-    std::vector<opc::PackagePartEntry> parts = {entry("a.xml", "<a/>"), entry("word/document.xml", before)};
-    parts = ensure_main_body_has_block(std::move(parts), "word/document.xml");
-    ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(text_of(parts[0]), "<a/>");
-    EXPECT_EQ(text_of(parts[1]), c.fixed.empty() ? before : document_with_body(c.fixed));
+    for (const auto& [binding_name, binding] : main_namespace_fixture::kBindings) {
+      SCOPED_TRACE(testing::Message() << c.body << " / " << binding_name);
+      const std::string before = main_namespace_fixture::rebind(document_with_body(c.body), binding);
+      std::vector<opc::PackagePartEntry> parts = {entry("a.xml", "<a/>"), entry("word/document.xml", before)};
+      parts = ensure_main_body_has_block(std::move(parts), "word/document.xml");
+      ASSERT_EQ(parts.size(), 2u);
+      EXPECT_EQ(text_of(parts[0]), "<a/>");
+      EXPECT_EQ(text_of(parts[1]),
+                c.fixed.empty() ? before : main_namespace_fixture::rebind(document_with_body(c.fixed), binding));
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "penlark-ooxml/read/builder/body_window.hpp"
 #include "platform/xml/stream.hpp"
+#include "xml/main_namespace_fixture.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -72,20 +73,24 @@ TEST(BodyTextProfile, FragmentMarkupFacts) {
                              "<w:bookmarkStart w:id=\"7\" w:name=\"b\"/><w:p><w:ins w:id=\"1\"><w:r/></w:ins></w:p>"
                              "<w:bookmarkEnd w:id=\"9\"/><w:permStart w:id=\"2\"/>" +
                              paragraphs(60);
-  const std::string text = document(marked + paragraphs(10) + "<w:p><w:moveTo w:id=\"3\"/></w:p>");
-  StreamingBodyIndex index = index_of(text);
-  ASSERT_TRUE(index.source_fragments);
-  ASSERT_EQ(index.source_fragments->size(), 2u);
-  const BodySourceFragment& first = (*index.source_fragments)[0];
-  EXPECT_EQ(first.highest_bookmark_id, 9u);
-  EXPECT_TRUE(first.has_revision_markup);
-  EXPECT_TRUE(first.has_insert_delete_markup);
-  EXPECT_TRUE(first.has_permission_markup);
-  const BodySourceFragment& tail = (*index.source_fragments)[1];
-  EXPECT_FALSE(tail.highest_bookmark_id);
-  EXPECT_TRUE(tail.has_revision_markup);
-  EXPECT_FALSE(tail.has_insert_delete_markup);
-  EXPECT_FALSE(tail.has_permission_markup);
+  for (const auto& [binding_name, binding] : main_namespace_fixture::kBindings) {
+    SCOPED_TRACE(binding_name);
+    const std::string text = main_namespace_fixture::rebind(
+        document(marked + paragraphs(10) + "<w:p><w:moveTo w:id=\"3\"/></w:p>"), binding);
+    StreamingBodyIndex index = index_of(text);
+    ASSERT_TRUE(index.source_fragments);
+    ASSERT_EQ(index.source_fragments->size(), 2u);
+    const BodySourceFragment& first = (*index.source_fragments)[0];
+    EXPECT_EQ(first.highest_bookmark_id, 9u);
+    EXPECT_TRUE(first.has_revision_markup);
+    EXPECT_TRUE(first.has_insert_delete_markup);
+    EXPECT_TRUE(first.has_permission_markup);
+    const BodySourceFragment& tail = (*index.source_fragments)[1];
+    EXPECT_FALSE(tail.highest_bookmark_id);
+    EXPECT_TRUE(tail.has_revision_markup);
+    EXPECT_FALSE(tail.has_insert_delete_markup);
+    EXPECT_FALSE(tail.has_permission_markup);
+  }
 }
 
 TEST(BodyTextProfile, MergedFragmentsMatchTheWholeProfile) {
@@ -162,6 +167,12 @@ TEST(BodyTextProfile, HighestBookmarkIds) {
            {"<w:bookmarkStart w:id=\"x\"/>", std::nullopt},
            {"<w:bookmarkEnd w:id=\"9\"/>", std::nullopt},
            {"<w:bookmarkStart w:id=\"5", std::nullopt},
+           {"<wx:bookmarkStart wx:id=\"8\"/>", 8},
+           {"<bookmarkStart w:id=\"6\"/>", 6},
+           {"<bookmarkStart id=\"2\" w:id=\"6\"/>", 6},
+           {"<w:bookmarkStartX w:id=\"3\"/>", std::nullopt},
+           {"<w:t>a:bookmarkStart w:id=\"3\"</w:t>", std::nullopt},
+           {"<!-- <w:bookmarkStart w:id=\"3\"/> -->", std::nullopt},
        }) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(highest_bookmark_id_of_tags(c.text, "bookmarkStart"), c.highest);

@@ -104,8 +104,9 @@ bool is_revision_markup_tag(std::string_view text);
 // A tag named ins, del, cellIns, cellDel, rPrChange, pPrChange or
 // sectPrChange.
 bool has_insert_delete_markup_tag(std::string_view text);
-// The highest id (w:id, else id; decimal, optional '+', 32 bits) among the
-// tags ":{element_name}"; absent when none has one.
+// The highest id (a prefixed id such as w:id, else an unprefixed one;
+// decimal, optional '+', 32 bits) among the start and empty-element tags
+// named `element_name` under any prefix or none; absent when none has one.
 std::optional<std::uint32_t> highest_bookmark_id_of_tags(std::string_view text, std::string_view element_name);
 
 }  // namespace penlark::ooxml

@@ -71,6 +71,7 @@ struct StreamingBodyIndex {
   // One per 64 blocks plus a tail; absent when the profile was dropped.
   std::optional<std::vector<BodySourceFragment>> source_fragments;
   std::uint64_t counted_block_count = 0;  // the next free ordinal
+  std::optional<std::uint64_t> body_content_start;  // just past the body's start tag
   bool has_body_section_properties = false;  // a body-level sectPr was seen
 
   bool operator==(const StreamingBodyIndex&) const = default;

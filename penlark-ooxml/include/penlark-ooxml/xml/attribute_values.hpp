@@ -16,6 +16,11 @@ inline constexpr std::string_view kWordprocessingMainNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr std::string_view kWordprocessingStrictNamespace = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 
+// The transitional or the strict main namespace, whatever prefix binds it.
+inline bool is_wordprocessing_main_namespace(std::optional<std::string_view> uri) {
+  return uri && (*uri == kWordprocessingMainNamespace || *uri == kWordprocessingStrictNamespace);
+}
+
 // A number with a unit ("1in", "12 pt", "-0.5cm"; pt, mm, cm, in, pc, pi in
 // any letter case) in twips, rounded half away from zero; none for a bare
 // number, another unit, or a magnitude above 1,000,000,000 twips.

@@ -49,13 +49,10 @@ std::optional<BlockSource> top_level_paragraph_run_source(const DocxPackage& pac
   if (!text_or || !*text_or) return std::nullopt;
   const std::string_view text = **text_or;
 
-  const std::size_t body = text.find("<w:body");
-  if (body == std::string_view::npos) return std::nullopt;
-  const std::size_t body_open_end = text.find('>', body);
-  if (body_open_end == std::string_view::npos) return std::nullopt;
+  if (!index->body_content_start) return std::nullopt;
 
   // Only white space may lie between the body's start tag and each block.
-  std::uint64_t at = body_open_end + 1;
+  std::uint64_t at = *index->body_content_start;
   for (std::uint64_t i = 0; i < end_ordinal; ++i) {
     const BodyIndexBlock& block = index->blocks[i];
     if (block.source_start < at || block.source_start > text.size() || block.source_end > text.size() ||

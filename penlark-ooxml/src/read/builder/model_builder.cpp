@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <variant>
 
 #include "penlark-model/census/assembly.hpp"
 #include "penlark-model/census/document_statistics.hpp"
@@ -29,9 +30,11 @@
 #include "settings/track_revisions_state.hpp"
 #include "xml/value_rules.hpp"
 #include "xml/xml_lookups.hpp"
+#include "penlark-ooxml/xml/attribute_values.hpp"
 #include "penlark-ooxml/xml/xml_readers.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/utf8.hpp"
+#include "platform/xml/stream.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -141,52 +144,26 @@ std::expected<BodySource, DocumentModelError> read_indexed_body_source(const Doc
   return source;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The value of the attribute of a start tag's text whose local name is
-// `local_name`, as written.
-std::optional<std::string_view> start_tag_attribute_value(std::string_view tag, std::string_view local_name) {
-  std::size_t at = 0;
-  while (at < tag.size()) {
-    const std::size_t equals = tag.find('=', at);
-    if (equals == std::string_view::npos) return std::nullopt;
-    std::size_t name_end = equals;
-    while (name_end > at && is_space(tag[name_end - 1])) --name_end;
-    std::size_t name_start = name_end;
-    while (name_start > at && !is_space(tag[name_start - 1])) --name_start;
-    std::size_t quote = equals + 1;
-    while (quote < tag.size() && is_space(tag[quote])) ++quote;
-    if (quote >= tag.size() || (tag[quote] != '"' && tag[quote] != '\'')) return std::nullopt;
-    const std::size_t close = tag.find(tag[quote], quote + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view name = tag.substr(name_start, name_end - name_start);
-    if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-    if (name == local_name) return tag.substr(quote + 1, close - quote - 1);
-    at = close + 1;
-  }
-  return std::nullopt;
-}
-
-// The first element of a settings part that names the even/odd header
-// switch, read as an on/off value by the track-revisions rule.
+// The first main-namespace evenAndOddHeaders element of a settings part,
+// whatever prefix binds the namespace, read as an on/off value by the
+// track-revisions rule.
 bool even_and_odd_headers_enabled(std::string_view settings) {
-  static constexpr std::string_view kElement = "<w:evenAndOddHeaders";
-  std::size_t at = 0;
-  while ((at = settings.find(kElement, at)) != std::string_view::npos) {
-    const std::size_t after = at + kElement.size();
-    at = after;
-    if (after < settings.size()) {
-      const char next = settings[after];
-      if (next != ' ' && next != '\t' && next != '\n' && next != '\r' && next != '/' && next != '>') continue;
-    }
-    const std::size_t tag_end = settings.find('>', after);
-    const std::string_view tag = settings.substr(after, tag_end == std::string_view::npos ? tag_end : tag_end - after);
-    const std::optional<std::string_view> value = start_tag_attribute_value(tag, "val");
-    if (!value || value->empty()) return true;
-    const std::string lowered = platform::text::ascii_lowercase(*value);
-    return lowered != "false" && lowered != "off" && lowered != "0";
-  }
-  return false;
+  std::optional<bool> enabled;
+  auto scanned = platform::xml::stream_xml_events(
+      settings, platform::xml::XmlLimits{}, [&enabled](const platform::xml::XmlStreamEvent& event) {
+        const auto* start = std::get_if<platform::xml::stream_event::StartElement>(&event);
+        if (enabled || !start || start->name.local != "evenAndOddHeaders" ||
+            !is_wordprocessing_main_namespace(start->name.namespace_uri))
+          return;
+        const auto value = std::ranges::find(start->attributes, "val", &platform::xml::XmlStreamAttribute::local);
+        if (value == start->attributes.end() || value->value.empty()) {
+          enabled = true;
+          return;
+        }
+        const std::string lowered = platform::text::ascii_lowercase(value->value);
+        enabled = lowered != "false" && lowered != "off" && lowered != "0";
+      });
+  return scanned && enabled.value_or(false);
 }
 
 void append_even_and_odd_headers_marker(const DocxPackage& package, std::vector<DocumentSupportMarker>& markers) {

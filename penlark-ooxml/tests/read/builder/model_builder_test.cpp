@@ -17,6 +17,7 @@
 #include "penlark-ooxml/read/builder/body_numbering_index.hpp"
 #include "read/section/section_reader.hpp"
 #include "penlark-testing/zip_fixture.hpp"
+#include "xml/main_namespace_fixture.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -197,25 +198,30 @@ TEST(ModelBuilder, MarksEvenAndOddHeadersFromTheSettingsPart) {
            {"val 0", "<w:evenAndOddHeaders w:val=\"0\"/>", false},
            {"empty val", "<w:evenAndOddHeaders w:val=\"\"/>", true},
            {"val not trimmed", "<w:evenAndOddHeaders w:val=\" false\"/>", true},
-           {"another prefix", "<x:evenAndOddHeaders/>", false},
+           {"first element wins", "<w:evenAndOddHeaders w:val=\"0\"/><w:evenAndOddHeaders/>", false},
+           {"nested", "<w:x><w:evenAndOddHeaders/></w:x>", true},
+           {"another namespace", "<x:evenAndOddHeaders/>", false},
            {"longer element name", "<w:evenAndOddHeadersX/>", false},
+           {"in a comment", "<!-- <w:evenAndOddHeaders/> -->", false},
        }) {
-    SCOPED_TRACE(c.name);
-    std::vector<opc::PackagePartEntry> extra;
-    if (!c.settings.empty()) {
-      const std::string settings = "<w:settings " + w + " xmlns:x=\"urn:x\">" + std::string(c.settings) +
-                                   "</w:settings>";
-      extra.push_back(entry("word/settings.xml", settings));
-    }
-    auto package = package_of(document_xml(paragraph("x")), std::move(extra));
-    ASSERT_TRUE(package);
-    const model::CanonicalDocument document = build(*package);
-    const auto found = std::ranges::find(document.support_markers, "even-and-odd-headers-enabled",
-                                         &DocumentSupportMarker::kind);
-    EXPECT_EQ(found != document.support_markers.end(), c.marked);
-    if (found != document.support_markers.end()) {
-      EXPECT_EQ(found->location, "word/settings.xml");
-      EXPECT_EQ(found->detail, "DOCX w:evenAndOddHeaders state is enabled");
+    for (const auto& [binding_name, binding] : main_namespace_fixture::kBindings) {
+      SCOPED_TRACE(testing::Message() << c.name << " / " << binding_name);
+      std::vector<opc::PackagePartEntry> extra;
+      if (!c.settings.empty()) {
+        const std::string settings = "<w:settings " + w + " xmlns:x=\"urn:x\">" + std::string(c.settings) +
+                                     "</w:settings>";
+        extra.push_back(entry("word/settings.xml", main_namespace_fixture::rebind(settings, binding)));
+      }
+      auto package = package_of(document_xml(paragraph("x")), std::move(extra));
+      ASSERT_TRUE(package);
+      const model::CanonicalDocument document = build(*package);
+      const auto found = std::ranges::find(document.support_markers, "even-and-odd-headers-enabled",
+                                           &DocumentSupportMarker::kind);
+      EXPECT_EQ(found != document.support_markers.end(), c.marked);
+      if (found != document.support_markers.end()) {
+        EXPECT_EQ(found->location, "word/settings.xml");
+        EXPECT_EQ(found->detail, "DOCX w:evenAndOddHeaders state is enabled");
+      }
     }
   }
 }
@@ -546,8 +552,8 @@ TEST(ModelBuilder, ReadsDeeplyNestedTablesWithoutRecursion) {
 
 // Main document source lookups over the package's body index.
 
-std::unique_ptr<DocxPackage> indexed_package(std::string_view body) {
-  auto package = package_of(document_xml(body));
+std::unique_ptr<DocxPackage> indexed_package_of(std::string_view document) {
+  auto package = package_of(document);
   if (package) {
     EXPECT_TRUE(body_numbering_index_of_package(*package));
   }
@@ -556,7 +562,7 @@ std::unique_ptr<DocxPackage> indexed_package(std::string_view body) {
 
 TEST(MainDocumentLookups, FindsAStandAloneTopLevelParagraph) {
   const std::string first = paragraph("a");
-  auto package = indexed_package(first + paragraph("b"));
+  auto package = indexed_package_of(document_xml(first + paragraph("b")));
   ASSERT_TRUE(package);
   auto source = top_level_paragraph_source(*package, 0);
   ASSERT_TRUE(source);
@@ -581,7 +587,7 @@ TEST(MainDocumentLookups, RefusesParagraphsThatDoNotStandAlone) {
            {"not a paragraph", table(paragraph("c")), 0},
        }) {
     SCOPED_TRACE(c.name);
-    auto package = indexed_package(c.body);
+    auto package = indexed_package_of(document_xml(c.body));
     ASSERT_TRUE(package);
     EXPECT_FALSE(top_level_paragraph_source(*package, c.ordinal));
   }
@@ -611,26 +617,21 @@ TEST(MainDocumentLookups, FindsRunsOfParagraphsSeparatedByWhiteSpaceOnly) {
            {"no paragraphs", a, 0, 0, ""},
            {"declaring start tag", "<w:p xmlns:x=\"urn:x\"/>" + b, 0, 2, ""},
        }) {
-    SCOPED_TRACE(c.name);
-    auto package = indexed_package(c.body);
-    ASSERT_TRUE(package);
-    auto source = top_level_paragraph_run_source(*package, c.first, c.count);
-    if (c.expected.empty()) {
-      EXPECT_FALSE(source);
-      continue;
+    for (const auto& [binding_name, binding] : main_namespace_fixture::kBindings) {
+      SCOPED_TRACE(testing::Message() << c.name << " / " << binding_name);
+      auto package = indexed_package_of(main_namespace_fixture::rebind(document_xml(c.body), binding));
+      ASSERT_TRUE(package);
+      auto source = top_level_paragraph_run_source(*package, c.first, c.count);
+      if (c.expected.empty()) {
+        EXPECT_FALSE(source);
+        continue;
+      }
+      ASSERT_TRUE(source);
+      const std::string_view text = **read_package_part_text(*package, "word/document.xml");
+      EXPECT_EQ(text.substr(source->source_start, source->source_end - source->source_start),
+                main_namespace_fixture::rebind(c.expected, binding));
     }
-    ASSERT_TRUE(source);
-    const std::string_view text = **read_package_part_text(*package, "word/document.xml");
-    EXPECT_EQ(text.substr(source->source_start, source->source_end - source->source_start), c.expected);
   }
-
-  // A body written with another prefix never gives a run source.
-  const std::string other = "<x:document xmlns:x=\"" + std::string(kMainNamespace) + "\"><x:body>" +
-                            "<x:p/><x:p/></x:body></x:document>";
-  auto package = package_of(other);
-  ASSERT_TRUE(package);
-  ASSERT_TRUE(body_numbering_index_of_package(*package));
-  EXPECT_FALSE(top_level_paragraph_run_source(*package, 0, 2));
 }
 
 TEST(MainDocumentLookups, ParsesABlockInItsNamespaceContext) {
