@@ -13,6 +13,7 @@
 #include "platform/text/base64.hpp"
 #include "platform/text/byte_order.hpp"
 #include "platform/text/decimal.hpp"
+#include "platform/text/utf16.hpp"
 #include "platform/text/utf8.hpp"
 #include "platform/xml/tree.hpp"
 
@@ -215,22 +216,16 @@ Result<Descriptor> read_descriptor(const XmlDocument& document) {
 
 // The password as UTF-16LE code units, no terminator.
 Secret password_utf16le(std::string_view password) {
+  std::string valid = platform::text::decode_utf8_lossy(platform::text::as_bytes(password));
+  std::u16string units = platform::text::to_utf16(valid);
+  platform::crypto::secure_clear({reinterpret_cast<std::uint8_t*>(valid.data()), valid.size()});
   Secret out;
-  const std::string valid = platform::text::decode_utf8_lossy(platform::text::as_bytes(password));
-  out.bytes.reserve(valid.size() * 2);
-  auto put = [&](char32_t unit) {
+  out.bytes.reserve(units.size() * 2);
+  for (const char16_t unit : units) {
     out.bytes.push_back(static_cast<std::uint8_t>(unit));
     out.bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  };
-  for (std::size_t pos = 0; pos < valid.size();) {
-    const char32_t c = platform::text::next_scalar(valid, pos);
-    if (c >= 0x10000) {
-      put(0xD800 + ((c - 0x10000) >> 10));
-      put(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      put(c);
-    }
   }
+  platform::crypto::secure_clear({reinterpret_cast<std::uint8_t*>(units.data()), units.size() * 2});
   return out;
 }
 

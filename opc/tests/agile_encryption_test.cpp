@@ -147,7 +147,9 @@ TEST(AgileEncryption, AcceptsTheSpellingsTheFormatAllows) {
     bends[i](fixture);
     auto decrypted = decrypt_agile_encrypted_package(fixture.container(), kPassword);
     ASSERT_TRUE(decrypted) << decrypted.error().describe();
-    if (i < 3) EXPECT_EQ(*decrypted, plain);
+    if (i < 3) {
+      EXPECT_EQ(*decrypted, plain);
+    }
   }
 }
 

@@ -20,9 +20,12 @@ the manifest digests are computed here with hashlib and lxml's
 canonicaliser, the signature value and the object digest by xmlsec1, which
 then verifies the result. A fresh key each run, so other bytes each run.
 
+report.doc and notes.doc: ../docx/report.docx and notes.docx saved by
+LibreOffice headless with its "MS Word 97" filter (legacy binary documents).
+
 The tools are for making these files only; the build never needs them:
 
-    apt-get install python3-msoffcrypto-tool xmlsec1 python3-lxml openssl
+    apt-get install python3-msoffcrypto-tool xmlsec1 python3-lxml openssl libreoffice-writer-nogui
     npm install --prefix /some/dir officecrypto-tool
     OFFICECRYPTO_TOOL=/some/dir /usr/bin/python3 testdata/protected/make_protected.py
 """
@@ -179,12 +182,21 @@ def sign(parts, target):
     s.write_docx(target, list(texts.items()))
 
 
+def save_as_word97(sources):
+    with tempfile.TemporaryDirectory() as profile:
+        subprocess.run(["soffice", "--headless", "--norestore", f"-env:UserInstallation=file://{profile}",
+                        "--convert-to", "doc:MS Word 97", "--outdir", HERE, *sources], check=True,
+                       capture_output=True)
+
+
 def main():
     protected = os.path.join(HERE, "protected.docx")
     s.write_docx(protected, protected_parts())
     encrypt(protected, os.path.join(HERE, "protected-encrypted.docx"))
     encrypt(os.path.join(os.path.dirname(HERE), "docx", "report.docx"), os.path.join(HERE, "report-encrypted.docx"))
     sign(protected_parts(), os.path.join(HERE, "signed.docx"))
+    samples = os.path.join(os.path.dirname(HERE), "docx")
+    save_as_word97([os.path.join(samples, "report.docx"), os.path.join(samples, "notes.docx")])
 
 
 if __name__ == "__main__":
