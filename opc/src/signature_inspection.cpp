@@ -39,22 +39,6 @@ void sort_unique(std::vector<std::string>& values) {
   values.erase(std::unique(values.begin(), values.end()), values.end());
 }
 
-std::string_view trim_white_space(std::string_view text) {
-  while (!text.empty()) {
-    std::size_t pos = 0;
-    if (!platform::text::is_unicode_white_space(platform::text::next_scalar(text, pos))) break;
-    text.remove_prefix(pos);
-  }
-  while (!text.empty()) {
-    std::size_t lead = text.size() - 1;
-    while (lead > 0 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
-    std::size_t pos = lead;
-    if (!platform::text::is_unicode_white_space(platform::text::next_scalar(text, pos))) break;
-    text.remove_suffix(text.size() - lead);
-  }
-  return text;
-}
-
 // The text of the first Value element under a SignatureTime element.
 std::optional<std::string> signing_time(const XmlDocument& document) {
   for (NodeId node = 0; node < document.node_count(); ++node) {
@@ -63,7 +47,7 @@ std::optional<std::string> signing_time(const XmlDocument& document) {
     if (!document.is_element(parent) || document.local_name(parent) != "SignatureTime") continue;
     const auto value = document.element_text(node);
     if (!value) return std::nullopt;
-    return std::string(trim_white_space(*value));
+    return std::string(platform::text::trim_white_space(*value));
   }
   return std::nullopt;
 }

@@ -9,7 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <fmt/format.h>
+
+#include "opc/agile_encryption.hpp"
 #include "penlark-cli/core/writer.hpp"
+#include "penlark-ooxml/package/archive_reader.hpp"
+#include "platform/cfb/compound_file.hpp"
 
 namespace penlark::cli {
 namespace {
@@ -72,6 +77,33 @@ std::expected<std::unique_ptr<ooxml::DocxPackage>, opc::PackageError> open_docx_
   auto bytes = read_package_file_bounded(path, ooxml::docx_package_limits().max_compressed_bytes);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
   return ooxml::open_docx_package_bytes(std::move(*bytes));
+}
+
+std::expected<std::unique_ptr<ooxml::DocxPackage>, opc::PackageError> open_docx_package_with_password(
+    std::span<const std::uint8_t> bytes, const opc::UnpackLimits& limits, const std::optional<std::string>& password) {
+  if (bytes.size() > limits.max_compressed_bytes) {
+    return std::unexpected(opc::PackageError::unpack_limit_exceeded(
+        opc::kArchivePartName,
+        fmt::format("compressed package exceeds the limit of {} bytes", limits.max_compressed_bytes)));
+  }
+  std::vector<std::uint8_t> decrypted;
+  if (platform::cfb::has_cfb_signature(bytes)) {
+    if (!password) return std::unexpected(opc::PackageError::of(opc::PackageErrorKind::PasswordRequired));
+    auto plain = opc::decrypt_package_for_opening(bytes, *password, limits.max_compressed_bytes);
+    if (!plain) return std::unexpected(std::move(plain.error()));
+    decrypted = std::move(*plain);
+    bytes = decrypted;
+  }
+  auto archive = ooxml::read_docx_archive(bytes, limits);
+  if (!archive) return std::unexpected(std::move(archive.error()));
+  return ooxml::open_docx_package_from_archive(std::move(*archive));
+}
+
+std::expected<std::vector<std::uint8_t>, opc::PackageError> decrypt_docx_package_bytes(
+    std::span<const std::uint8_t> bytes, std::string_view password) {
+  auto plain = opc::decrypt_agile_encrypted_package(bytes, password);
+  if (!plain) return std::unexpected(opc::package_error_of(plain.error()));
+  return std::move(*plain);
 }
 
 }  // namespace penlark::cli

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <expected>
-#include <string>
-#include <vector>
-
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "penlark-ooxml/package/docx_package.hpp"
 #include "opc/package_error.hpp"
@@ -27,5 +29,22 @@ std::expected<std::vector<std::uint8_t>, opc::PackageError> read_package_file_bo
 // copy of the file's bytes; the file is closed before this returns.
 std::expected<std::unique_ptr<ooxml::DocxPackage>, opc::PackageError> open_docx_package_file_copy(
     const std::string& path);
+
+// Opens package bytes held in memory under `limits`, decrypting a
+// password-encrypted package first: more than max_compressed_bytes bytes are
+// UnpackLimitExceeded ("<archive>", "compressed package exceeds the limit of
+// {} bytes"); a compound file without a password is PasswordRequired, a
+// wrong password WrongPassword, a failed integrity check
+// DecryptedIntegrityFailed, decrypted bytes over the same limit
+// UnpackLimitExceeded ("decrypted package exceeds the limit of {} bytes"),
+// any other decryption failure EncryptedPackageUnsupported.
+std::expected<std::unique_ptr<ooxml::DocxPackage>, opc::PackageError> open_docx_package_with_password(
+    std::span<const std::uint8_t> bytes, const opc::UnpackLimits& limits, const std::optional<std::string>& password);
+
+// The decrypted bytes of a password-encrypted package, or WrongPassword,
+// DecryptedIntegrityFailed or EncryptedPackageUnsupported (also for bytes
+// that are no encrypted package). Writes nothing.
+std::expected<std::vector<std::uint8_t>, opc::PackageError> decrypt_docx_package_bytes(
+    std::span<const std::uint8_t> bytes, std::string_view password);
 
 }  // namespace penlark::cli

@@ -10,12 +10,14 @@
 #include <utility>
 
 #include "inspect/inspection_commands.hpp"
+#include "inspect/protection_inspection.hpp"
 #include "core/usage.hpp"
 
 namespace penlark::cli {
 namespace {
 
 constexpr auto kCommands = std::to_array<CliCommand>({
+    {"inspect-protection", run_inspect_protection_command},
     {"model-docx", run_model_docx_command},
     {"style-docx", run_style_snapshot_command},
 });

@@ -42,9 +42,8 @@ void append_cp1252(std::string& out, Bytes bytes) {
 }
 
 void append_utf16(std::string& out, Bytes bytes) {
-  std::u16string units;
-  units.reserve(bytes.size() / 2);
-  for (const std::uint16_t unit : collect_utf16_units(bytes)) units.push_back(static_cast<char16_t>(unit));
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i) units[i] = static_cast<char16_t>(platform::text::load_u16_le(bytes, 2 * i));
   out += platform::text::from_utf16_lossy(units);
 }
 

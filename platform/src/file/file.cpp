@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <utility>
@@ -120,14 +121,19 @@ std::expected<void, FileError> sync_directory(const std::filesystem::path& path)
   return {};
 }
 
-std::expected<void, FileError> write_file_atomically(const std::filesystem::path& path,
-                                                     std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The temporary file is created with `mode`; `final_mode`, when given, is
+// set on it before the rename.
+std::expected<void, FileError> write_through_temporary(const std::filesystem::path& path,
+                                                       std::span<const std::uint8_t> bytes, mode_t mode,
+                                                       std::optional<mode_t> final_mode) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::filesystem::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temp = folder / ("." + path.filename().string() + ".tmp-" + random_suffix());
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) return std::unexpected(error_of("create", temp, errno));
   }
   if (fd < 0) return std::unexpected(error_of("create", temp, EEXIST));
@@ -137,6 +143,7 @@ std::expected<void, FileError> write_file_atomically(const std::filesystem::path
     ::unlink(temp.c_str());
     return std::unexpected(error_of(operation, temp, saved));
   };
+  if (final_mode && ::fchmod(fd, *final_mode) != 0) return fail("chmod");
   if (!write_all(fd, bytes)) return fail("write");
   if (::fsync(fd) != 0) return fail("sync");
   if (::close(fd) != 0) {
@@ -150,6 +157,23 @@ std::expected<void, FileError> write_file_atomically(const std::filesystem::path
     return std::unexpected(error_of("rename", path, saved));
   }
   return sync_directory(folder);
+}
+
+}  // namespace
+
+std::expected<void, FileError> write_file_atomically(const std::filesystem::path& path,
+                                                     std::span<const std::uint8_t> bytes) {
+  return write_through_temporary(path, bytes, 0666, std::nullopt);
+}
+
+std::expected<void, FileError> write_private_file_atomically(const std::filesystem::path& path,
+                                                             std::span<const std::uint8_t> bytes) {
+  std::optional<mode_t> kept;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777 & ~mode_t{0600}) == 0) {
+    kept = info.st_mode & 07777;
+  }
+  return write_through_temporary(path, bytes, 0600, kept.value_or(0600));
 }
 
 std::expected<std::filesystem::path, FileError> make_sibling_temp_directory(const std::filesystem::path& near) {

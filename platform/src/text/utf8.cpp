@@ -198,4 +198,24 @@ std::string debug_optional(const std::optional<std::string_view>& text) {
   return "Some(" + debug_quoted(*text) + ")";
 }
 
+std::string_view trim_white_space(std::string_view text) {
+  if (!validate_utf8(text)) return text;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t next = begin;
+    if (!is_unicode_white_space(next_scalar(text, next))) break;
+    begin = next;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    // Step back to the lead byte of the last scalar.
+    std::size_t lead = end - 1;
+    while (lead > begin && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+    std::size_t at = lead;
+    if (!is_unicode_white_space(next_scalar(text, at))) break;
+    end = lead;
+  }
+  return text.substr(begin, end - begin);
+}
+
 }  // namespace platform::text

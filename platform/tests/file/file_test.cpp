@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace platform::file {
@@ -72,6 +74,40 @@ TEST_F(FileTest, SiblingTemporaryFoldersAreDistinct) {
   EXPECT_NE(*a, *b);
   EXPECT_EQ(a->parent_path(), dir_);
   EXPECT_TRUE(fs::is_directory(*a));
+}
+
+TEST_F(FileTest, PrivateWritesNeverWidenWhoCanRead) {
+  struct Case {
+    const char* name;
+    std::optional<fs::perms> existing;
+    fs::perms expected;
+  };
+  using P = fs::perms;
+  for (const Case& c : std::initializer_list<Case>{
+           {"new file", std::nullopt, P::owner_read | P::owner_write},
+           {"existing 0644", P::owner_read | P::owner_write | P::group_read | P::others_read,
+            P::owner_read | P::owner_write},
+           {"existing 0400", P::owner_read, P::owner_read},
+           {"existing 0600", P::owner_read | P::owner_write, P::owner_read | P::owner_write},
+           {"existing 0700", P::owner_all, P::owner_read | P::owner_write},
+       }) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = dir_ / "plain.docx";
+    fs::remove(target);
+    if (c.existing) {
+      std::ofstream(target) << "old";
+      fs::permissions(target, *c.existing);
+    }
+    ASSERT_TRUE(write_private_file_atomically(target, bytes("secret")));
+    EXPECT_EQ(fs::status(target).permissions() & P::all, c.expected);
+    fs::permissions(target, P::owner_read | P::owner_write);
+    std::ifstream in(target);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "secret");
+  }
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -33,9 +34,11 @@ struct AgileFixture {
   std::uint16_t version_major = 4, version_minor = 4;
 
   std::vector<std::uint8_t> encryption_info() const {
-    std::vector<std::uint8_t> info{static_cast<std::uint8_t>(version_major), 0, static_cast<std::uint8_t>(version_minor),
-                                   0, 0x40, 0, 0, 0};
-    info.insert(info.end(), descriptor.begin(), descriptor.end());
+    std::vector<std::uint8_t> info(8 + descriptor.size());
+    info[0] = static_cast<std::uint8_t>(version_major);
+    info[2] = static_cast<std::uint8_t>(version_minor);
+    info[4] = 0x40;
+    std::copy(descriptor.begin(), descriptor.end(), info.begin() + 8);
     return info;
   }
   std::vector<std::uint8_t> container() const {

@@ -58,7 +58,9 @@ inline std::vector<std::uint8_t> build_clx(const std::vector<DocPiece>& pieces, 
   auto put32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) clx.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
-  if (property_record) clx.insert(clx.end(), {1, 3, 0, 0xAA, 0xBB, 0xCC});
+  if (property_record) {
+    for (const std::uint8_t b : {1, 3, 0, 0xAA, 0xBB, 0xCC}) clx.push_back(b);
+  }
   clx.push_back(2);
   put32(static_cast<std::uint32_t>(4 + 12 * pieces.size()));
   std::uint32_t cp = 0;
@@ -66,11 +68,13 @@ inline std::vector<std::uint8_t> build_clx(const std::vector<DocPiece>& pieces, 
   for (const DocPiece& piece : pieces) put32(cp += piece.characters());
   std::uint32_t offset = text_offset;
   for (const DocPiece& piece : pieces) {
-    clx.insert(clx.end(), {0, 0});
+    clx.push_back(0);
+    clx.push_back(0);
     std::uint32_t fc = offset;
     if (word97 && piece.compressed) fc = (offset * 2) | 0x40000000u;
     put32(fc);
-    clx.insert(clx.end(), {0, 0});
+    clx.push_back(0);
+    clx.push_back(0);
     offset += static_cast<std::uint32_t>(piece.bytes.size());
   }
   return clx;

@@ -55,6 +55,13 @@ std::expected<std::vector<std::uint8_t>, FileError> read_file(const std::filesys
 std::expected<void, FileError> write_file_atomically(const std::filesystem::path& path,
                                                      std::span<const std::uint8_t> bytes);
 
+// The same for contents that must stay private, such as a decrypted
+// document: the temporary file is created with mode 0600, and the result
+// keeps the mode of an existing regular file at `path` only when that grants
+// nothing beyond 0600 (0400, 0600); otherwise it is 0600.
+std::expected<void, FileError> write_private_file_atomically(const std::filesystem::path& path,
+                                                             std::span<const std::uint8_t> bytes);
+
 // Syncs a folder's entries (after a rename into it).
 std::expected<void, FileError> sync_directory(const std::filesystem::path& path);
 

@@ -41,6 +41,10 @@ constexpr bool is_unicode_white_space(char32_t c) {
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// `text` without White_Space at either end; text that is not UTF-8 is
+// returned unchanged.
+std::string_view trim_white_space(std::string_view text);
+
 // Each maximal invalid subpart becomes U+FFFD.
 std::string decode_utf8_lossy(std::span<const std::uint8_t> bytes);
 
