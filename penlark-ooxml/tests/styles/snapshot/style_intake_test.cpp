@@ -8,6 +8,7 @@
 #include "penlark-testing/environment_fixture.hpp"
 #include "styles/snapshot/run_font_metrics.hpp"
 #include "styles/snapshot/style_intake.hpp"
+#include "snapshot_fixture.hpp"
 #include "styles/styles_fixture.hpp"
 
 namespace penlark::ooxml {
@@ -16,26 +17,7 @@ namespace {
 using styles_fixture::kWordNs;
 using styles_fixture::styles_xml;
 
-constexpr std::string_view kStyles = R"(
-    <w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Liberation Serif" w:hAnsi="Liberation Serif"/>
-      <w:sz w:val="22"/></w:rPr></w:rPrDefault></w:docDefaults>
-    <w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/></w:style>
-    <w:style w:type="character" w:styleId="Caps"><w:rPr><w:caps/></w:rPr></w:style>
-    <w:style w:type="table" w:styleId="Grid"><w:rPr><w:i/></w:rPr>
-      <w:tblStylePr w:type="firstRow"><w:rPr><w:b/></w:rPr></w:tblStylePr>
-      <w:tblStylePr w:type="firstCol"><w:rPr><w:u/></w:rPr></w:tblStylePr>
-      <w:tblStylePr w:type="band1Horz"><w:rPr><w:color w:val="00FF00"/></w:rPr></w:tblStylePr></w:style>)";
-
-std::unique_ptr<DocxPackage> package_of(std::string_view body, std::vector<opc::PackagePartEntry> extra = {}) {
-  std::vector<opc::PackagePartEntry> parts = styles_fixture::parts({
-      {"word/document.xml", "<w:document" + std::string(kWordNs) + "><w:body>" + std::string(body) + "</w:body></w:document>"},
-      {"word/styles.xml", styles_xml(kStyles)},
-  });
-  for (auto& part : extra) parts.push_back(std::move(part));
-  auto package = open_package_from_parts(std::move(parts));
-  EXPECT_TRUE(package);
-  return std::move(*package);
-}
+using snapshot_fixture::package_of;
 
 std::vector<StyleRunSnapshot> runs_of(std::string_view body, const BlockFilter* window = nullptr) {
   auto package = package_of(body);
@@ -172,12 +154,13 @@ TEST(StyleIntake, StoryPartsFailInOrderAndSkipWhenNotWalked) {
   EXPECT_EQ(failed.error().detail, "missing <hdr> root");
   EXPECT_TRUE(read_style_snapshot_intake(*package, nullptr, false, false));
 
-  auto no_document = open_package_from_parts(styles_fixture::parts({{"word/styles.xml", styles_xml(kStyles)}}));
+  auto no_document =
+      open_package_from_parts(styles_fixture::parts({{"word/styles.xml", styles_xml(snapshot_fixture::kStyles)}}));
   if (no_document) {
     const auto snapshot = read_style_snapshot_intake(**no_document, nullptr, true, false);
     ASSERT_TRUE(snapshot);
     EXPECT_TRUE(snapshot->run_snapshots.empty());
-    EXPECT_EQ(snapshot->styles.size(), 3u);
+    EXPECT_EQ(snapshot->styles.size(), 4u);
   }
 }
 
