@@ -18,12 +18,12 @@ namespace event = platform::xml::stream_event;
 using FrameKind = BodyIndexScanState::FrameKind;
 
 // Values the feed refuses: the profile is dropped, the pass goes on.
-bool exceeds_profile_limits(const platform::xml::XmlStreamEvent& e) {
-  if (const auto* text = std::get_if<event::Text>(&e)) return text->text.size() > kTextProfileValueLimit;
+bool exceeds_profile_limits(const platform::xml::XmlStreamEvent& e, std::uint64_t limit) {
+  if (const auto* text = std::get_if<event::Text>(&e)) return text->text.size() > limit;
   if (const auto* start = std::get_if<event::StartElement>(&e)) {
     if (start->name.local != "lang") return false;
-    return std::ranges::any_of(start->attributes, [](const platform::xml::XmlStreamAttribute& attribute) {
-      return attribute.value.size() > kTextProfileValueLimit;
+    return std::ranges::any_of(start->attributes, [limit](const platform::xml::XmlStreamAttribute& attribute) {
+      return attribute.value.size() > limit;
     });
   }
   return false;
@@ -102,7 +102,7 @@ std::optional<std::uint32_t> parse_decimal_u32(std::string_view text) {
 
 void feed_text_profile_event(TextProfileFeed& feed, const platform::xml::XmlStreamEvent& e) {
   if (!feed.profile) return;
-  if (exceeds_profile_limits(e)) {
+  if (exceeds_profile_limits(e, feed.value_limit)) {
     feed.profile.reset();
     return;
   }

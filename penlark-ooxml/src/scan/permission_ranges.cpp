@@ -27,8 +27,11 @@ std::optional<std::string_view> first_id(std::span<const xml::XmlStreamAttribute
 
 }  // namespace
 
-PermissionRangeTracker::PermissionRangeTracker(std::string part_name, std::string main_part_name)
-    : part_name_(std::move(part_name)), main_part_name_(std::move(main_part_name)) {}
+PermissionRangeTracker::PermissionRangeTracker(std::string part_name, std::string main_part_name,
+                                               const BodyScanLimits& limits)
+    : part_name_(std::move(part_name)),
+      main_part_name_(std::move(main_part_name)),
+      location_budget_(limits.permission_location_bytes) {}
 
 std::expected<void, std::string> PermissionRangeTracker::apply(const xml::XmlStreamEvent& e) {
   switch (e.index()) {
@@ -51,7 +54,7 @@ std::optional<std::string> PermissionRangeTracker::next_location(Frame& containe
 
 std::expected<void, std::string> PermissionRangeTracker::charge_location(std::size_t bytes) {
   location_bytes_ += bytes;
-  if (location_bytes_ > kPermissionLocationBudget)
+  if (location_bytes_ > location_budget_)
     return std::unexpected(std::string("permission marker locations exceed the configured limit"));
   return {};
 }
@@ -189,8 +192,8 @@ std::expected<void, std::string> PermissionRangeTracker::end() {
   return {};
 }
 
-PermissionRangeTracker start_permission_tracking(std::string_view part_name) {
-  return PermissionRangeTracker(std::string(part_name), std::string(part_name));
+PermissionRangeTracker start_permission_tracking(std::string_view part_name, const BodyScanLimits& limits) {
+  return PermissionRangeTracker(std::string(part_name), std::string(part_name), limits);
 }
 
 std::expected<void, std::string> track_permission_range_event(PermissionRangeTracker& tracker,

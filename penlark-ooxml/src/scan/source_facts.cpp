@@ -321,7 +321,8 @@ struct SourceFactsCollector::State {
     bool has_text = false;
   };
   struct Trackers {
-    explicit Trackers(std::string_view part_name) : permissions(start_permission_tracking(part_name)) {}
+    Trackers(std::string_view part_name, const BodyScanLimits& limits)
+        : permissions(start_permission_tracking(part_name, limits)) {}
     BodyIndexScanState language;
     RevisionGroupScan revisions;
     PermissionRangeTracker permissions;
@@ -593,9 +594,9 @@ struct SourceFactsCollector::State {
   }
 };
 
-SourceFactsCollector::SourceFactsCollector(std::optional<std::string_view> part_name)
+SourceFactsCollector::SourceFactsCollector(std::optional<std::string_view> part_name, const BodyScanLimits& limits)
     : state_(std::make_unique<State>()) {
-  if (part_name) state_->trackers.emplace(*part_name);
+  if (part_name) state_->trackers.emplace(*part_name, limits);
 }
 SourceFactsCollector::~SourceFactsCollector() = default;
 SourceFactsCollector::SourceFactsCollector(SourceFactsCollector&&) noexcept = default;
@@ -613,9 +614,10 @@ std::expected<void, std::string> apply_source_fact_event(SourceFactsCollector& c
 }
 
 std::expected<SourceFactsScan, std::string> collect_source_facts(std::string_view text,
-                                                                 std::optional<std::string_view> part_name) {
+                                                                 std::optional<std::string_view> part_name,
+                                                                 const BodyScanLimits& scan_limits) {
   const opc::UnpackLimits limits = opc::docx_unpack_limits();
-  SourceFactsCollector collector(part_name);
+  SourceFactsCollector collector(part_name, scan_limits);
   if (!part_name) {
     auto scanned = xml::stream_xml_events(text, xml_limits_of(limits), collector);
     if (!scanned) return std::unexpected(std::move(scanned.error()));
@@ -629,8 +631,9 @@ std::expected<SourceFactsScan, std::string> collect_source_facts(std::string_vie
 }
 
 std::expected<BodyIndexSourceFacts, std::string> collect_body_index_source_facts(std::string_view text,
-                                                                                 std::string_view part_name) {
-  auto scan = collect_source_facts(text, part_name);
+                                                                                 std::string_view part_name,
+                                                                                 const BodyScanLimits& limits) {
+  auto scan = collect_source_facts(text, part_name, limits);
   if (!scan) return std::unexpected(std::move(scan.error()));
   // Body-index mode fills all three; their absence is a fault of this file.
   if (!scan->body_index) invariant_violated("body-index mode always returns its index");

@@ -23,7 +23,6 @@ namespace xml = platform::xml;
 namespace event = platform::xml::stream_event;
 
 constexpr std::string_view kPartName = "word/document.xml";
-constexpr std::uint64_t kNamespaceContextBudget = kNamespaceTextBudget;
 
 DocumentModelError part_error(std::string message) {
   return DocumentModelError::part_unparsable(std::string(kPartName), std::move(message));
@@ -119,8 +118,11 @@ std::optional<std::string> read_background_color(const event::StartElement& star
 
 class StreamingIndexPass final : public xml::XmlStreamVisitor {
  public:
-  explicit StreamingIndexPass(std::string_view text)
-      : text_(text), root_context_(std::make_shared<const std::string>()) {}
+  StreamingIndexPass(std::string_view text, const BodyScanLimits& limits)
+      : text_(text), root_context_(std::make_shared<const std::string>()),
+        namespace_budget_(limits.namespace_text_bytes) {
+    feed_.value_limit = limits.text_profile_value_bytes;
+  }
 
   std::expected<void, std::string> visit(const xml::XmlStreamEvent& e) override {
     feed_text_profile_event(feed_, e);
@@ -218,9 +220,9 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
             element_namespace_context(context, text_.substr(stack_[k].start, stack_[k].tag_end - stack_[k].start));
         if (derived != context) {
           context_bytes_ += derived->size();
-          if (context_bytes_ > kNamespaceContextBudget)
+          if (context_bytes_ > namespace_budget_)
             return std::unexpected(fmt::format("streaming body index namespace declarations exceed {} bytes",
-                                               kNamespaceContextBudget));
+                                               namespace_budget_));
           context = std::move(derived);
         }
       }
@@ -299,6 +301,7 @@ class StreamingIndexPass final : public xml::XmlStreamVisitor {
   std::uint64_t section_start_ = 0;
   bool has_body_section_properties_ = false;
   std::uint64_t context_bytes_ = 0;
+  std::uint64_t namespace_budget_ = 0;
 
  public:
   std::optional<std::string> failure_;
@@ -337,12 +340,13 @@ bool BodyIndexSection::operator==(const BodyIndexSection& other) const {
          last_block_ordinal == other.last_block_ordinal;
 }
 
-std::expected<StreamingBodyIndex, DocumentModelError> build_streaming_body_index(std::string_view text) {
-  StreamingIndexPass pass(text);
-  xml::XmlLimits limits;
+std::expected<StreamingBodyIndex, DocumentModelError> build_streaming_body_index(std::string_view text,
+                                                                                 const BodyScanLimits& limits) {
+  StreamingIndexPass pass(text, limits);
+  xml::XmlLimits xml_limits;
   // Long texts only drop the profile; the text cannot outgrow the part.
-  limits.max_xml_text_bytes = std::numeric_limits<std::uint64_t>::max();
-  auto scanned = xml::stream_xml_events(text, limits, static_cast<xml::XmlStreamVisitor&>(pass));
+  xml_limits.max_xml_text_bytes = std::numeric_limits<std::uint64_t>::max();
+  auto scanned = xml::stream_xml_events(text, xml_limits, static_cast<xml::XmlStreamVisitor&>(pass));
   if (!scanned) {
     if (pass.failure_) return std::unexpected(part_error(*pass.failure_));
     return std::unexpected(part_error(fmt::format("streaming body index failed: {}", scanned.error())));

@@ -124,11 +124,19 @@ TEST(BodyTextProfile, ACutInsideARunDropsTheFragments) {
 }
 
 TEST(BodyTextProfile, OverlongTextDropsOnlyTheProfile) {
-  const std::string text = document(paragraph("a") + paragraph(std::string(kTextProfileValueLimit + 1, 'x')));
-  StreamingBodyIndex index = index_of(text);
-  EXPECT_EQ(index.blocks.size(), 2u);
-  EXPECT_FALSE(index.text_profile);
-  EXPECT_FALSE(index.source_fragments);
+  const BodyScanLimits limits{.text_profile_value_bytes = 16};
+  for (const std::size_t length : {std::size_t{16}, std::size_t{17}}) {
+    SCOPED_TRACE(length);
+    const bool dropped = length > limits.text_profile_value_bytes;
+    for (const std::string& body : {paragraph("a") + paragraph(std::string(length, 'x')),
+                                    paragraph("a", std::string(length, 'x')) + paragraph("b")}) {
+      auto index = build_streaming_body_index(document(body), limits);
+      ASSERT_TRUE(index) << index.error().message();
+      EXPECT_EQ(index->blocks.size(), 2u);
+      EXPECT_EQ(index->text_profile.has_value(), !dropped);
+      EXPECT_EQ(index->source_fragments.has_value(), !dropped);
+    }
+  }
 }
 
 TEST(BodyTextProfile, TagScans) {

@@ -224,17 +224,19 @@ TEST(StreamingBodyIndex, DeclarationsInsideBlocksCostNothing) {
 }
 
 TEST(StreamingBodyIndex, NamespaceTextsAreBounded) {
-  // Every block redeclares a prefix under a 100 KB root scope.
+  // Every block redeclares a prefix under a 1 KB root scope: 100 blocks
+  // need about 100 KB of namespace text.
   std::string root_declarations;
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < 10; ++i)
     root_declarations += " xmlns:n" + std::to_string(i) + "=\"urn:" + std::string(90, 'n') + "\"";
   std::string body;
-  for (int i = 0; i < 2000; ++i) body += "<w:p xmlns:x=\"urn:x" + std::to_string(i) + "\"/>";
+  for (int i = 0; i < 100; ++i) body += "<w:p xmlns:x=\"urn:x" + std::to_string(i) + "\"/>";
   const std::string text = "<w:document xmlns:w=\"" + std::string(kMainNs) + "\"" + root_declarations +
                            "><w:body>" + body + "</w:body></w:document>";
-  auto index = build_streaming_body_index(text);
+  EXPECT_TRUE(build_streaming_body_index(text, BodyScanLimits{.namespace_text_bytes = 200000}));
+  auto index = build_streaming_body_index(text, BodyScanLimits{.namespace_text_bytes = 50000});
   ASSERT_FALSE(index);
-  EXPECT_THAT(index.error().message(), HasSubstr("streaming body index namespace declarations exceed"));
+  EXPECT_THAT(index.error().message(), HasSubstr("streaming body index namespace declarations exceed 50000 bytes"));
 }
 
 TEST(StreamingBodyIndex, ManyBlocksStayLinear) {

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "penlark-ooxml/scan/body_scan_limits.hpp"
 #include "penlark-ooxml/scan/language_facts.hpp"
 #include "platform/xml/stream.hpp"
 
@@ -30,9 +31,6 @@ namespace penlark::ooxml {
 using BodyTextProfileState = BodyIndexScanState;
 using BodyTextProfile = LanguageTallySummary;
 
-// Decoded text and decoded attribute values longer than this drop the
-// profile.
-inline constexpr std::uint64_t kTextProfileValueLimit = 67108864;
 // A source fragment is cut after every this many blocks.
 inline constexpr std::uint64_t kSourceFragmentBlocks = 64;
 
@@ -67,6 +65,9 @@ struct BodySourceFragment {
 struct TextProfileFeed {
   std::optional<BodyTextProfileState> profile = BodyTextProfileState{};
   std::optional<std::vector<BodySourceFragment>> fragments = std::vector<BodySourceFragment>{};
+  // Decoded text and decoded attribute values longer than this drop the
+  // profile.
+  std::uint64_t value_limit = BodyScanLimits{}.text_profile_value_bytes;
 };
 
 // Feeds one event of the pass; never fails.

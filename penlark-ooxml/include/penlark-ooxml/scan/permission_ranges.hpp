@@ -20,12 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "penlark-ooxml/scan/body_scan_limits.hpp"
 #include "platform/xml/stream.hpp"
 
 namespace penlark::ooxml {
-
-// Bytes of marker location text one tracker may hold.
-inline constexpr std::uint64_t kPermissionLocationBudget = 67108864;
 
 struct PermissionMarkerAttribute {
   std::string local;
@@ -47,7 +45,7 @@ class PermissionRangeTracker {
  public:
   // Body block addressing when the names are equal, paragraph counting
   // otherwise.
-  PermissionRangeTracker(std::string part_name, std::string main_part_name);
+  PermissionRangeTracker(std::string part_name, std::string main_part_name, const BodyScanLimits& limits = {});
 
   std::expected<void, std::string> apply(const platform::xml::XmlStreamEvent& event);
   std::vector<PermissionMarkerEvent> take_events() && { return std::move(events_); }
@@ -78,13 +76,14 @@ class PermissionRangeTracker {
   std::optional<std::string> last_block_location_;
   std::uint64_t paragraph_count_ = 0;
   std::uint64_t location_bytes_ = 0;  // held by `events_`
+  std::uint64_t location_budget_ = 0;
   std::vector<std::size_t> open_paragraphs_;  // indexes of "p" frames
   // The latest `permStart` event for each id, to pair a `permEnd` in O(1).
   std::unordered_map<std::string, std::size_t> latest_start_by_id_;
 };
 
 // A tracker for the main part `part_name` (body block addressing).
-PermissionRangeTracker start_permission_tracking(std::string_view part_name);
+PermissionRangeTracker start_permission_tracking(std::string_view part_name, const BodyScanLimits& limits = {});
 std::expected<void, std::string> track_permission_range_event(PermissionRangeTracker& tracker,
                                                               const platform::xml::XmlStreamEvent& event);
 std::vector<PermissionMarkerEvent> finish_permission_tracking(PermissionRangeTracker&& tracker);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "penlark-ooxml/xml/attribute_values.hpp"  // kWordprocessingMainNamespace
+#include "penlark-ooxml/scan/body_scan_limits.hpp"
 #include "penlark-ooxml/scan/language_facts.hpp"
 #include "penlark-ooxml/scan/permission_ranges.hpp"
 #include "penlark-ooxml/scan/revision_groups.hpp"
@@ -151,7 +152,8 @@ struct BodyIndexSourceFacts {
 // tracker stops the scan before the facts see the event.
 class SourceFactsCollector final : public platform::xml::XmlStreamVisitor {
  public:
-  explicit SourceFactsCollector(std::optional<std::string_view> part_name = std::nullopt);
+  explicit SourceFactsCollector(std::optional<std::string_view> part_name = std::nullopt,
+                                const BodyScanLimits& limits = {});
   ~SourceFactsCollector();
   SourceFactsCollector(SourceFactsCollector&&) noexcept;
   SourceFactsCollector& operator=(SourceFactsCollector&&) noexcept;
@@ -174,9 +176,11 @@ std::expected<void, std::string> apply_source_fact_event(SourceFactsCollector& c
 // Analysis mode without a part name, body-index mode with one. Runs under the
 // default XML limits.
 std::expected<SourceFactsScan, std::string> collect_source_facts(std::string_view text,
-                                                                 std::optional<std::string_view> part_name);
+                                                                 std::optional<std::string_view> part_name,
+                                                                 const BodyScanLimits& limits = {});
 std::expected<BodyIndexSourceFacts, std::string> collect_body_index_source_facts(std::string_view text,
-                                                                                 std::string_view part_name);
+                                                                                 std::string_view part_name,
+                                                                                 const BodyScanLimits& limits = {});
 std::expected<SourceFacts, std::string> collect_analysis_source_facts(std::string_view text);
 
 // Inserts the note restart findings of `findings` into `target`.

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "penlark-ooxml/scan/body_scan_limits.hpp"
 #include "penlark-ooxml/scan/body_text_profile.hpp"
 #include "penlark-ooxml/xml/document_model_error.hpp"
 
@@ -24,11 +25,6 @@ namespace penlark::ooxml {
 // wrapper start tag (" xmlns:w=\"...\""); shared by every block that has
 // the same declarations. Never null in an index.
 using SharedNamespaceText = std::shared_ptr<const std::string>;
-// Bytes of namespace text one pass may create. Every block carries the
-// declarations in scope at its place, so a part that redeclares a large
-// scope on many blocks would otherwise grow memory by their product; a pass
-// past this budget fails.
-inline constexpr std::uint64_t kNamespaceTextBudget = 134217728;
 
 struct BodyIndexBlock {
   std::string element_name;  // local name: "p", "tbl", "bookmarkStart", ...
@@ -78,8 +74,10 @@ struct StreamingBodyIndex {
 };
 
 // One forward pass over the main part's text without a tree. Fails with
-// "streaming body index failed: {}" on XML the tokenizer refuses.
-std::expected<StreamingBodyIndex, DocumentModelError> build_streaming_body_index(std::string_view text);
+// "streaming body index failed: {}" on XML the tokenizer refuses, and when
+// the namespace texts of the blocks pass their budget.
+std::expected<StreamingBodyIndex, DocumentModelError> build_streaming_body_index(std::string_view text,
+                                                                                 const BodyScanLimits& limits = {});
 
 // A moveFrom in the rPr of the paragraph's pPr.
 bool paragraph_mark_is_moved_from(std::string_view paragraph_source);

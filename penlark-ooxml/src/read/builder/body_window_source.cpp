@@ -78,8 +78,9 @@ std::uint64_t last_ordinal(std::uint64_t next) { return next == 0 ? 0 : next - 1
 class SourcePass {
  public:
   SourcePass(const PartReadContext& part, std::string_view text, const BodySourceIndex& scan,
-             const std::map<std::uint64_t, std::uint32_t>& moves, ModelBuildContext& context)
-      : part_(part), text_(text), scan_(scan), moves_(moves), context_(context) {}
+             const std::map<std::uint64_t, std::uint32_t>& moves, ModelBuildContext& context,
+             std::uint64_t namespace_budget)
+      : part_(part), text_(text), scan_(scan), moves_(moves), context_(context), namespace_budget_(namespace_budget) {}
 
   std::expected<void, DocumentModelError> run() {
     for (const BodyBlockRecord& record : scan_.blocks) {
@@ -102,9 +103,9 @@ class SourcePass {
     if (!inserted) return cached->second;
     cached->second = std::make_shared<const std::string>(scope ? namespace_declarations(*scope) : std::string());
     text_bytes_ += cached->second->size();
-    if (text_bytes_ > kNamespaceTextBudget)
+    if (text_bytes_ > namespace_budget_)
       return std::unexpected(
-          source_error(fmt::format("namespace declarations of body blocks exceed {} bytes", kNamespaceTextBudget)));
+          source_error(fmt::format("namespace declarations of body blocks exceed {} bytes", namespace_budget_)));
     return cached->second;
   }
 
@@ -201,6 +202,7 @@ class SourcePass {
   // One text per scope; the scan's records keep every scope alive.
   std::unordered_map<const xml::XmlNamespaceScope*, SharedNamespaceText> texts_;
   std::uint64_t text_bytes_ = 0;
+  std::uint64_t namespace_budget_ = 0;
   std::optional<model::DocumentSection> trailing_;
   std::uint64_t counted_ = 0;
   std::uint64_t section_start_ = 0;
@@ -211,8 +213,9 @@ class SourcePass {
 std::expected<BodySourcePass, DocumentModelError> build_body_source_index(const PartReadContext& part,
                                                                           std::string_view main_text,
                                                                           std::string_view main_part_name,
-                                                                          ModelBuildContext& context) {
-  auto scan = collect_body_index_source_facts(main_text, main_part_name);
+                                                                          ModelBuildContext& context,
+                                                                          const BodyScanLimits& limits) {
+  auto scan = collect_body_index_source_facts(main_text, main_part_name, limits);
   if (!scan) return std::unexpected(source_error(scan.error()));
 
   const MoveRangePairing pairing = pair_tracked_move_ranges(scan->body_index);
@@ -235,7 +238,8 @@ std::expected<BodySourcePass, DocumentModelError> build_body_source_index(const 
     });
   }
 
-  SourcePass pass(part, main_text, scan->body_index, pairing.move_number_by_start, context);
+  SourcePass pass(part, main_text, scan->body_index, pairing.move_number_by_start, context,
+                  limits.namespace_text_bytes);
   if (auto read = pass.run(); !read) return std::unexpected(std::move(read.error()));
   result.blocks = std::move(pass.blocks);
   result.sections = std::move(pass.sections);

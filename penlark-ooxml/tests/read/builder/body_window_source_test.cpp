@@ -125,16 +125,24 @@ TEST(BodySourcePass, NamespaceDeclarationsAreEscapedAndShared) {
 }
 
 TEST(BodySourcePass, NamespaceTextsAreBounded) {
+  // Every block redeclares a prefix under a 1 KB root scope: 100 blocks
+  // need about 100 KB of namespace text.
   std::string root_declarations;
-  for (int i = 0; i < 1000; ++i)
+  for (int i = 0; i < 10; ++i)
     root_declarations += " xmlns:n" + std::to_string(i) + "=\"urn:" + std::string(90, 'n') + "\"";
   std::string body;
-  for (int i = 0; i < 2000; ++i) body += "<w:p xmlns:x=\"urn:x" + std::to_string(i) + "\"/>";
+  for (int i = 0; i < 100; ++i) body += "<w:p xmlns:x=\"urn:x" + std::to_string(i) + "\"/>";
+  const std::string text = document(body, root_declarations);
+  {
+    ModelBuildContext context;
+    EXPECT_TRUE(build_body_source_index(PartReadContext{}, text, "word/document.xml", context,
+                                        BodyScanLimits{.namespace_text_bytes = 200000}));
+  }
   ModelBuildContext context;
-  auto pass = build_body_source_index(PartReadContext{}, document(body, root_declarations), "word/document.xml",
-                                      context);
+  auto pass = build_body_source_index(PartReadContext{}, text, "word/document.xml", context,
+                                      BodyScanLimits{.namespace_text_bytes = 50000});
   ASSERT_FALSE(pass);
-  EXPECT_THAT(pass.error().message(), HasSubstr("namespace declarations of body blocks exceed"));
+  EXPECT_THAT(pass.error().message(), HasSubstr("namespace declarations of body blocks exceed 50000 bytes"));
 }
 
 TEST(BodySourcePass, MovePositionsLandInTheirBlocks) {

@@ -126,11 +126,12 @@ struct BodySourcePass {
 // Scans the main text once (body-index mode of the source facts), fills the
 // context's move maps and multi-paragraph field keys, and indexes every
 // top-level block; only paragraphs and the body's sectPr are parsed, each in
-// a small wrapper.
+// a small wrapper. Fails when the blocks' namespace texts pass their budget.
 std::expected<BodySourcePass, DocumentModelError> build_body_source_index(const PartReadContext& part,
                                                                           std::string_view main_text,
                                                                           std::string_view main_part_name,
-                                                                          ModelBuildContext& context);
+                                                                          ModelBuildContext& context,
+                                                                          const BodyScanLimits& limits = {});
 
 // ---------------------------------------------------------------------------
 // The pagination skeleton.
