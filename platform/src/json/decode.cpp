@@ -19,90 +19,6 @@ std::string DecodeError::display() const {
 
 // ---------------------------------------------------------------- content
 
-Content::Content() = default;
-Content::Content(std::nullptr_t) {}
-Content::Content(bool b) : data_(b) {}
-Content::Content(std::uint64_t u) : data_(u) {}
-Content::Content(std::int64_t i) {
-  if (i < 0)
-    data_ = i;
-  else
-    data_ = static_cast<std::uint64_t>(i);
-}
-Content::Content(double f) : data_(f) {}
-Content::Content(std::string s) : data_(std::move(s)) {}
-Content::Content(List list) : data_(std::move(list)) {}
-Content::Content(Map map) : data_(std::move(map)) {}
-Content::Content(const Content&) = default;
-Content::Content(Content&&) noexcept = default;
-Content& Content::operator=(const Content&) = default;
-Content& Content::operator=(Content&&) noexcept = default;
-Content::~Content() = default;
-bool Content::operator==(const Content& other) const { return data_ == other.data_; }
-
-namespace {
-
-// Builds content from a value walk; maps keep pairs as they come.
-class ContentBuilder final : public Writer {
- public:
-  void begin_object() override { frames_.push_back({true, values_.size(), keys_.size()}); }
-  void end_object() override {
-    const Frame frame = frames_.back();
-    frames_.pop_back();
-    Content::Map map;
-    const std::size_t count = values_.size() - frame.value_start;
-    map.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-      map.push_back(ContentPair{std::move(keys_[frame.key_start + k]), std::move(values_[frame.value_start + k])});
-    values_.resize(frame.value_start);
-    keys_.resize(frame.key_start);
-    push(Content(std::move(map)));
-  }
-  void begin_array() override { frames_.push_back({false, values_.size(), keys_.size()}); }
-  void end_array() override {
-    const Frame frame = frames_.back();
-    frames_.pop_back();
-    Content::List list(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(frame.value_start)),
-                       std::make_move_iterator(values_.end()));
-    values_.resize(frame.value_start);
-    push(Content(std::move(list)));
-  }
-  void key(std::string_view key) override { keys_.emplace_back(key); }
-  void null() override { push(Content()); }
-  void boolean(bool b) override { push(Content(b)); }
-  void unsigned_integer(std::uint64_t u) override { push(Content(u)); }
-  void signed_integer(std::int64_t i) override { push(Content(i)); }
-  void floating(double d) override { push(Content(d)); }
-  void string(std::string_view s) override { push(Content(std::string(s))); }
-  Content take() { return std::move(result_); }
-
- private:
-  struct Frame {
-    bool object;
-    std::size_t value_start;
-    std::size_t key_start;
-  };
-  void push(Content c) {
-    if (frames_.empty())
-      result_ = std::move(c);
-    else
-      values_.push_back(std::move(c));
-  }
-  std::vector<Content> values_;
-  std::vector<std::string> keys_;
-  std::vector<Frame> frames_;
-  Content result_;
-};
-
-// Walks a content tree with an explicit stack into a writer.
-void write_content(Writer& writer, const Content& root) {
-  detail::write_tree(
-      writer, root, [](const Content& c) { return c.if_list(); },
-      [](const Content& c) -> const Content::Map& { return *c.if_map(); });
-}
-
-}  // namespace
-
 Content content_from_value(const Value& value) {
   ContentBuilder builder;
   write_value(builder, value);
@@ -111,7 +27,7 @@ Content content_from_value(const Value& value) {
 
 Value content_to_value(const Content& content) {
   ValueBuilder builder;
-  write_content(builder, content);
+  write_value(builder, content);
   return builder.take();
 }
 
@@ -416,7 +332,7 @@ std::optional<std::size_t> match_key(const RecordShape& shape, std::string_view 
 }  // namespace
 
 Decoded<void> read_record(Content&& content, const RecordShape& shape, RecordTarget& target) {
-  if (Content::Map* map = content.if_map()) {
+  if (Content::Map* map = content.if_object()) {
     std::vector<bool> seen(shape.keys.size());
     for (ContentPair& pair : *map) {
       const auto index = match_key(shape, pair.key);
@@ -430,7 +346,7 @@ Decoded<void> read_record(Content&& content, const RecordShape& shape, RecordTar
     }
     return check_missing(shape, seen);
   }
-  if (Content::List* list = content.if_list()) {
+  if (Content::Array* list = content.if_array()) {
     const std::size_t n = list->size();
     for (std::size_t i = 0; i < shape.keys.size(); ++i) {
       if (i < n) {
@@ -560,7 +476,7 @@ Decoded<TaggedContent> read_internally_tagged_content(Content&& content, std::st
                                                       std::string_view expecting,
                                                       std::span<const std::string_view> names,
                                                       bool index_allowed) {
-  if (Content::Map* map = content.if_map()) {
+  if (Content::Map* map = content.if_object()) {
     std::optional<std::size_t> tag;
     Content::Map rest;
     rest.reserve(std::min(map->size(), detail::kReserveBytes / sizeof(ContentPair)));
@@ -577,11 +493,11 @@ Decoded<TaggedContent> read_internally_tagged_content(Content&& content, std::st
     if (!tag) return std::unexpected(missing_field(tag_key));
     return TaggedContent{*tag, Content(std::move(rest))};
   }
-  if (Content::List* list = content.if_list()) {
+  if (Content::Array* list = content.if_array()) {
     if (list->empty()) return std::unexpected(missing_field(tag_key));
     auto index = read_variant_identifier(list->front(), names, index_allowed);
     if (!index) return std::unexpected(std::move(index.error()));
-    Content::List rest(std::make_move_iterator(list->begin() + 1), std::make_move_iterator(list->end()));
+    Content::Array rest(std::make_move_iterator(list->begin() + 1), std::make_move_iterator(list->end()));
     return TaggedContent{*index, Content(std::move(rest))};
   }
   return std::unexpected(invalid_type(describe(content), expecting));
@@ -609,7 +525,7 @@ Decoded<TaggedContent> read_internally_tagged_text(TextReader& reader, std::stri
   if (c < 0) return std::unexpected(from(reader.peek_error("EOF while parsing a value")));
   std::optional<std::size_t> tag;
   Content::Map rest_map;
-  Content::List rest_list;
+  Content::Array rest_list;
   Decoded<void> result;
   if (c == '{') {
     result = in_container(reader, true, [&]() -> Decoded<void> {
@@ -662,8 +578,8 @@ Decoded<TaggedContent> read_internally_tagged_text(TextReader& reader, std::stri
 }
 
 Decoded<void> read_unit_variant(Content&& rest, std::string_view type_name, std::string_view variant_name) {
-  if (rest.if_map()) return {};
-  if (const Content::List* list = rest.if_list()) {
+  if (rest.if_object()) return {};
+  if (const Content::Array* list = rest.if_array()) {
     if (list->empty()) return {};
     return std::unexpected(invalid_length(list->size(), elements_in_sequence(0)));
   }
@@ -684,7 +600,7 @@ Decoded<std::size_t> read_externally_tagged(Content&& content, std::span<const s
                                             VariantTarget& target) {
   std::string name;
   std::optional<Content> payload;
-  if (Content::Map* map = content.if_map()) {
+  if (Content::Map* map = content.if_object()) {
     if (map->size() != 1) return std::unexpected(invalid_value("map", "map with a single key"));
     name = std::move(map->front().key);
     payload = std::move(map->front().value);
@@ -698,11 +614,11 @@ Decoded<std::size_t> read_externally_tagged(Content&& content, std::span<const s
   const PayloadKind kind = target.payload(*index);
   if (kind == PayloadKind::Unit) {
     if (!payload || payload->is_null()) return *index;
-    if (const Content::Map* m = payload->if_map(); m && m->empty()) return *index;
+    if (const Content::Map* m = payload->if_object(); m && m->empty()) return *index;
     return std::unexpected(invalid_type(describe(*payload), "unit"));
   }
   if (!payload) return std::unexpected(invalid_type("unit variant", payload_expecting(kind)));
-  if (kind == PayloadKind::Struct && !payload->if_map() && !payload->if_list())
+  if (kind == PayloadKind::Struct && !payload->if_object() && !payload->if_array())
     return std::unexpected(invalid_type(describe(*payload), "struct variant"));
   if (auto r = target.read(*index, std::move(*payload)); !r) return std::unexpected(std::move(r.error()));
   return *index;

@@ -530,33 +530,35 @@ void CanonicalWriter::string(std::string_view s) {
 
 // ---------------------------------------------------------------- value tree
 
-void ValueBuilder::begin_object() { frames_.push_back(Frame{true, values_.size(), keys_.size()}); }
-
-void ValueBuilder::end_object() {
+template <class Tree>
+void BasicValueBuilder<Tree>::end_object() {
   const Frame frame = frames_.back();
   frames_.pop_back();
-  std::vector<Member> members;
+  // A value tree sorts its members when they are complete; content keeps them.
+  using Members = std::conditional_t<std::is_same_v<Tree, Value>, std::vector<Member>, ContentMap>;
+  Members members;
   const std::size_t count = values_.size() - frame.value_start;
   members.reserve(count);
   for (std::size_t k = 0; k < count; ++k)
-    members.push_back(Member{std::move(keys_[frame.key_start + k]), std::move(values_[frame.value_start + k])});
+    members.push_back({std::move(keys_[frame.key_start + k]), std::move(values_[frame.value_start + k])});
   values_.resize(frame.value_start);
   keys_.resize(frame.key_start);
-  push(Object(std::move(members)));
+  push(typename Tree::Map(std::move(members)));
 }
 
-void ValueBuilder::begin_array() { frames_.push_back(Frame{false, values_.size(), keys_.size()}); }
-
-void ValueBuilder::end_array() {
+template <class Tree>
+void BasicValueBuilder<Tree>::end_array() {
   const Frame frame = frames_.back();
   frames_.pop_back();
-  Array elements(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(frame.value_start)),
-                 std::make_move_iterator(values_.end()));
+  typename Tree::Array elements(
+      std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(frame.value_start)),
+      std::make_move_iterator(values_.end()));
   values_.resize(frame.value_start);
   push(std::move(elements));
 }
 
-
+template class BasicValueBuilder<Value>;
+template class BasicValueBuilder<Content>;
 
 std::string to_compact(const Value& value) {
   std::string out;

@@ -566,7 +566,7 @@ TEST(JsonDecode, ContentFromValueIsOrderedAndUnique) {
   auto value = parse(R"({"b":1,"a":[true,null,-2,2.5,"s"],"b":3})");
   ASSERT_TRUE(value);
   const Content content = content_from_value(*value);
-  const Content::Map* map = content.if_map();
+  const Content::Map* map = content.if_object();
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->size(), 2u);
   EXPECT_EQ((*map)[0].key, "a");
@@ -576,8 +576,8 @@ TEST(JsonDecode, ContentFromValueIsOrderedAndUnique) {
   TextReader reader(R"({"b":1,"a":2,"b":3})");
   auto buffered = read_content(reader);
   ASSERT_TRUE(buffered);
-  ASSERT_EQ(buffered->if_map()->size(), 3u);
-  EXPECT_EQ(buffered->if_map()->back().key, "b");
+  ASSERT_EQ(buffered->if_object()->size(), 3u);
+  EXPECT_EQ(buffered->if_object()->back().key, "b");
 }
 
 }  // namespace

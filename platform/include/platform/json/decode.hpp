@@ -57,54 +57,8 @@ using Decoded = std::expected<T, DecodeError>;
 
 // ---------------------------------------------------------------- content
 
-struct ContentPair;
-
-// One JSON value buffered before the record it belongs to is known. Maps
-// keep their pairs in the order received, repeats included.
-class Content {
- public:
-  using List = std::vector<Content>;
-  using Map = std::vector<ContentPair>;
-
-  Content();
-  Content(std::nullptr_t);
-  Content(bool b);
-  Content(std::uint64_t u);
-  Content(std::int64_t i);  // negative values only
-  Content(double f);
-  Content(std::string s);
-  Content(List list);
-  Content(Map map);
-  Content(const Content&);
-  Content(Content&&) noexcept;
-  Content& operator=(const Content&);
-  Content& operator=(Content&&) noexcept;
-  ~Content();
-
-  Kind kind() const { return static_cast<Kind>(data_.index()); }
-  bool is_null() const { return kind() == Kind::Null; }
-  const bool* if_bool() const { return std::get_if<bool>(&data_); }
-  const std::uint64_t* if_unsigned() const { return std::get_if<std::uint64_t>(&data_); }
-  const std::int64_t* if_signed() const { return std::get_if<std::int64_t>(&data_); }
-  const double* if_float() const { return std::get_if<double>(&data_); }
-  std::string* if_string() { return std::get_if<std::string>(&data_); }
-  List* if_list() { return std::get_if<List>(&data_); }
-  Map* if_map() { return std::get_if<Map>(&data_); }
-  const std::string* if_string() const { return std::get_if<std::string>(&data_); }
-  const List* if_list() const { return std::get_if<List>(&data_); }
-  const Map* if_map() const { return std::get_if<Map>(&data_); }
-
-  bool operator==(const Content&) const;
-
- private:
-  std::variant<std::nullptr_t, bool, std::uint64_t, std::int64_t, double, std::string, List, Map> data_;
-};
-
-struct ContentPair {
-  std::string key;
-  Content value;
-  bool operator==(const ContentPair&) const = default;
-};
+// Content (json.hpp) is one JSON value buffered before the record it belongs
+// to is known: the value tree with its objects' pairs in the order received.
 
 // From a value tree: map pairs in ascending key order, no repeats.
 Content content_from_value(const Value& value);
@@ -286,7 +240,7 @@ Decoded<std::optional<T>> read_optional(TextReader& reader, Read&& read) {
 // Elements in order; the first failing element's error passes unchanged.
 template <class T, class Read>
 Decoded<std::vector<T>> read_list(Content&& content, Read&& read) {
-  Content::List* list = content.if_list();
+  Content::Array* list = content.if_array();
   if (!list) return std::unexpected(invalid_type(describe(content), "a sequence"));
   std::vector<T> out;
   out.reserve(std::min(list->size(), detail::kReserveBytes / (sizeof(T) ? sizeof(T) : 1)));

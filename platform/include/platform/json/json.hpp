@@ -1,6 +1,6 @@
 #pragma once
-// The engine's JSON: a value tree whose objects keep their keys in byte
-// order, a strict reader with fixed messages and line/column positions, a
+// The engine's JSON: one value tree, whose objects keep their keys in byte
+// order (or, as content buffered for decoders, as received), a strict reader with fixed messages and line/column positions, a
 // pull reader over text for typed decoders, and the writers every record uses
 // (compact, readable, canonical with byte-ordered keys, value tree, FNV-1a 64
 // hash of the compact bytes) behind one writer interface.
@@ -52,8 +52,71 @@ Position position_of(std::string_view text, std::size_t index);
 
 enum class Kind : std::uint8_t { Null, Bool, Unsigned, Signed, Float, String, Array, Object };
 
-class Value;
-struct Member;
+// One value tree for every use; `Map` is how its objects hold their members
+// (a `key` and a `value` each). The value tree proper (`Value`) keeps them in
+// byte order of their keys, each key once; content buffered while decoding
+// (`Content`, decode.hpp) keeps them as received, repeats included, which is
+// what duplicate-key and first-error checks need.
+template <class Map>
+class BasicValue;
+
+template <class V>
+struct BasicMember {
+  std::string key;
+  V value;
+  bool operator==(const BasicMember&) const = default;
+};
+
+template <class Map_>
+class BasicValue {
+ public:
+  using Array = std::vector<BasicValue>;
+  using Map = Map_;
+
+  BasicValue() = default;
+  BasicValue(std::nullptr_t) {}
+  BasicValue(bool b) : data_(b) {}
+  // Non-negative integers are held as unsigned, negative ones as signed.
+  template <class I>
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
+  BasicValue(I i) {
+    if constexpr (std::is_signed_v<I>) {
+      if (i < 0) {
+        data_ = static_cast<std::int64_t>(i);
+        return;
+      }
+    }
+    data_ = static_cast<std::uint64_t>(i);
+  }
+  BasicValue(double d) : data_(d) {}
+  BasicValue(std::string s) : data_(std::move(s)) {}
+  BasicValue(std::string_view s) : data_(std::string(s)) {}
+  BasicValue(const char* s) : data_(std::string(s)) {}
+  BasicValue(Array a) : data_(std::move(a)) {}
+  BasicValue(Map m) : data_(std::move(m)) {}
+
+  Kind kind() const { return static_cast<Kind>(data_.index()); }
+  bool is_null() const { return kind() == Kind::Null; }
+  const bool* if_bool() const { return std::get_if<bool>(&data_); }
+  const std::uint64_t* if_unsigned() const { return std::get_if<std::uint64_t>(&data_); }
+  const std::int64_t* if_signed() const { return std::get_if<std::int64_t>(&data_); }
+  const double* if_float() const { return std::get_if<double>(&data_); }
+  const std::string* if_string() const { return std::get_if<std::string>(&data_); }
+  const Array* if_array() const { return std::get_if<Array>(&data_); }
+  const Map* if_object() const { return std::get_if<Map>(&data_); }
+  std::string* if_string() { return std::get_if<std::string>(&data_); }
+  Array* if_array() { return std::get_if<Array>(&data_); }
+  Map* if_object() { return std::get_if<Map>(&data_); }
+
+  bool operator==(const BasicValue& other) const { return data_ == other.data_; }
+
+ private:
+  std::variant<std::nullptr_t, bool, std::uint64_t, std::int64_t, double, std::string, Array, Map> data_;
+};
+
+class Object;
+using Value = BasicValue<Object>;
+using Member = BasicMember<Value>;
 using Array = std::vector<Value>;
 
 // Members in ascending byte order of their keys, each key once.
@@ -83,78 +146,24 @@ class Object {
   std::vector<Member> members_;
 };
 
-class Value {
- public:
-  Value() = default;
-  Value(std::nullptr_t) {}
-  Value(bool b) : data_(b) {}
-  // Non-negative integers are held as unsigned, negative ones as signed.
-  template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-  Value(I i) {
-    if constexpr (std::is_signed_v<I>) {
-      if (i < 0) {
-        data_ = static_cast<std::int64_t>(i);
-        return;
-      }
-    }
-    data_ = static_cast<std::uint64_t>(i);
-  }
-  Value(double d) : data_(d) {}
-  Value(std::string s) : data_(std::move(s)) {}
-  Value(std::string_view s) : data_(std::string(s)) {}
-  Value(const char* s) : data_(std::string(s)) {}
-  Value(Array a) : data_(std::move(a)) {}
-  Value(Object o) : data_(std::move(o)) {}
-
-  Value(const Value&);
-  Value(Value&&) noexcept;
-  Value& operator=(const Value&);
-  Value& operator=(Value&&) noexcept;
-  ~Value();
-
-  Kind kind() const { return static_cast<Kind>(data_.index()); }
-  bool is_null() const { return kind() == Kind::Null; }
-  const bool* if_bool() const { return std::get_if<bool>(&data_); }
-  const std::uint64_t* if_unsigned() const { return std::get_if<std::uint64_t>(&data_); }
-  const std::int64_t* if_signed() const { return std::get_if<std::int64_t>(&data_); }
-  const double* if_float() const { return std::get_if<double>(&data_); }
-  const std::string* if_string() const { return std::get_if<std::string>(&data_); }
-  const Array* if_array() const { return std::get_if<Array>(&data_); }
-  const Object* if_object() const { return std::get_if<Object>(&data_); }
-  std::string* if_string() { return std::get_if<std::string>(&data_); }
-  Array* if_array() { return std::get_if<Array>(&data_); }
-  Object* if_object() { return std::get_if<Object>(&data_); }
-
-  bool operator==(const Value& other) const;
-
- private:
-  std::variant<std::nullptr_t, bool, std::uint64_t, std::int64_t, double, std::string, Array, Object> data_;
-};
-
-struct Member {
-  std::string key;
-  Value value;
-  bool operator==(const Member&) const = default;
-};
-
 inline Object::Object() = default;
 inline Object::Object(const Object&) = default;
 inline Object::Object(Object&&) noexcept = default;
 inline Object& Object::operator=(const Object&) = default;
 inline Object& Object::operator=(Object&&) noexcept = default;
 inline Object::~Object() = default;
-inline Value::Value(const Value&) = default;
-inline Value::Value(Value&&) noexcept = default;
-inline Value& Value::operator=(const Value&) = default;
-inline Value& Value::operator=(Value&&) noexcept = default;
-inline Value::~Value() = default;
-inline bool Value::operator==(const Value& other) const { return data_ == other.data_; }
 inline bool Object::operator==(const Object& other) const { return members_ == other.members_; }
 inline std::size_t Object::size() const { return members_.size(); }
 inline bool Object::empty() const { return members_.empty(); }
 inline std::vector<Member>::const_iterator Object::begin() const { return members_.begin(); }
 inline std::vector<Member>::const_iterator Object::end() const { return members_.end(); }
+
+// Buffered content: the same tree, objects as the pairs received.
+struct ContentMap : std::vector<BasicMember<BasicValue<ContentMap>>> {
+  using vector::vector;
+};
+using Content = BasicValue<ContentMap>;
+using ContentPair = BasicMember<Content>;
 
 // ---------------------------------------------------------------- writing
 
@@ -386,13 +395,14 @@ class CanonicalWriter final : public Writer {
   std::vector<bool> variant_wrapped_;
 };
 
-// Builds a value tree; object members are set into the map (a repeated key
-// keeps the value set last).
-class ValueBuilder final : public Writer {
+// Builds a value tree of either kind. Into a `Value` a repeated key keeps
+// the value set last; into `Content` every pair stays, in order.
+template <class Tree>
+class BasicValueBuilder final : public Writer {
  public:
-  void begin_object() override;
+  void begin_object() override { frames_.push_back(Frame{values_.size(), keys_.size()}); }
   void end_object() override;
-  void begin_array() override;
+  void begin_array() override { frames_.push_back(Frame{values_.size(), keys_.size()}); }
   void end_array() override;
   void key(std::string_view key) override { keys_.emplace_back(key); }
   void null() override { push(nullptr); }
@@ -402,31 +412,35 @@ class ValueBuilder final : public Writer {
   void floating(double d) override { push(d); }
   void string(std::string_view s) override { push(std::string(s)); }
   // The value written; null when nothing was.
-  Value take() { return std::move(result_); }
+  Tree take() { return std::move(result_); }
 
  private:
   struct Frame {
-    bool object;
     std::size_t value_start;
     std::size_t key_start;
   };
   template <class T>
   void push(T&& v) {
     if (frames_.empty())
-      result_ = Value(std::forward<T>(v));
+      result_ = Tree(std::forward<T>(v));
     else
       values_.emplace_back(std::forward<T>(v));
   }
-  std::vector<Value> values_;
+  std::vector<Tree> values_;
   std::vector<std::string> keys_;
   std::vector<Frame> frames_;
-  Value result_;
+  Tree result_;
 };
 
-// Writes a value tree into any writer (objects in key order), walking it
-// with an explicit stack.
-template <class W>
-void write_value(W& writer, const Value& value);
+using ValueBuilder = BasicValueBuilder<Value>;
+using ContentBuilder = BasicValueBuilder<Content>;
+extern template class BasicValueBuilder<Value>;
+extern template class BasicValueBuilder<Content>;
+
+// Writes a value tree into any writer (objects in the order they hold),
+// walking it with an explicit stack.
+template <class W, class Map>
+void write_value(W& writer, const BasicValue<Map>& value);
 
 std::string to_compact(const Value& value);
 std::string to_pretty(const Value& value);
@@ -620,11 +634,16 @@ void write_tree(W& writer, const Node& root, ElementsOf elements_of, MembersOf m
 
 }  // namespace detail
 
-template <class W>
-void write_value(W& writer, const Value& root) {
+template <class W, class Map>
+void write_value(W& writer, const BasicValue<Map>& root) {
   detail::write_tree(
-      writer, root, [](const Value& v) { return v.if_array(); },
-      [](const Value& v) -> const std::vector<Member>& { return v.if_object()->members(); });
+      writer, root, [](const BasicValue<Map>& v) { return v.if_array(); },
+      [](const BasicValue<Map>& v) -> const std::vector<BasicMember<BasicValue<Map>>>& {
+        if constexpr (std::is_same_v<Map, Object>)
+          return v.if_object()->members();
+        else
+          return *v.if_object();
+      });
 }
 
 template <class Sink>
