@@ -220,32 +220,11 @@ const Entry* select_most_frequent_entry(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-CanonicalDocument assemble_canonical_document(DocumentParts parts) {
-  CanonicalDocument document;
-  document.body.blocks = std::move(parts.body_blocks);
-  document.sections = std::move(parts.sections);
-  document.headers = std::move(parts.headers);
-  document.footers = std::move(parts.footers);
-  document.footnotes = std::move(parts.footnotes);
-  document.endnotes = std::move(parts.endnotes);
-  document.footnote_properties = std::move(parts.footnote_properties);
-  document.endnote_properties = std::move(parts.endnote_properties);
-  document.bibliography = std::move(parts.bibliography);
-  document.fields = std::move(parts.fields);
-  document.comments = std::move(parts.comments);
-  document.tracked_changes = std::move(parts.tracked_changes);
-  document.objects = std::move(parts.objects);
-  document.style_definitions = std::move(parts.style_definitions);
-  document.numbering_definitions = std::move(parts.numbering_definitions);
-  document.support_markers = std::move(parts.support_markers);
-
+CanonicalDocument assemble_canonical_document(CanonicalDocument document) {
   document.model_version = kModelVersion;
   document.stage_id = kStageId;
   document.stage_name = kStageName;
   document.word_count_source = kWordCountSource;
-  // Protection, languages and design keep their empty defaults: the readers
-  // fill them where the source states them.
-
   compute_counts(document);
   return document;
 }

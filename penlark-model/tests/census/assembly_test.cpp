@@ -20,29 +20,6 @@ namespace {
 
 using namespace fixtures;
 
-// The parts of the rich sample document, moved out of it.
-DocumentParts sample_parts() {
-  CanonicalDocument sample = sample::make_sample_document();
-  return {
-      .body_blocks = std::move(sample.body.blocks),
-      .sections = std::move(sample.sections),
-      .headers = std::move(sample.headers),
-      .footers = std::move(sample.footers),
-      .footnotes = std::move(sample.footnotes),
-      .endnotes = std::move(sample.endnotes),
-      .footnote_properties = std::move(sample.footnote_properties),
-      .endnote_properties = std::move(sample.endnote_properties),
-      .bibliography = std::move(sample.bibliography),
-      .fields = std::move(sample.fields),
-      .comments = std::move(sample.comments),
-      .tracked_changes = std::move(sample.tracked_changes),
-      .objects = std::move(sample.objects),
-      .style_definitions = std::move(sample.style_definitions),
-      .numbering_definitions = std::move(sample.numbering_definitions),
-      .support_markers = std::move(sample.support_markers),
-  };
-}
-
 // One row of two cells, each holding a paragraph of one run.
 DocumentTable two_cell_table() {
   return table({row({cell({text_paragraph("left side")}), cell({text_paragraph("right")})})});
@@ -72,8 +49,8 @@ TEST(Assembly, EmptyDocumentHasNothingCounted) {
 }
 
 TEST(Assembly, TablesCountWithEverythingInside) {
-  DocumentParts body_parts;
-  body_parts.body_blocks.emplace_back(two_cell_table());
+  CanonicalDocument body_parts;
+  body_parts.body.blocks.emplace_back(two_cell_table());
   const CanonicalDocument in_body = assemble_canonical_document(std::move(body_parts));
   EXPECT_EQ(in_body.block_count, 1u);
   EXPECT_EQ(in_body.paragraph_count, 2u);
@@ -84,8 +61,8 @@ TEST(Assembly, TablesCountWithEverythingInside) {
   EXPECT_EQ(in_body.body_word_count, 3u);
 
   // The same table in a header counts everywhere but in the body's counts.
-  DocumentParts both_parts;
-  both_parts.body_blocks.emplace_back(two_cell_table());
+  CanonicalDocument both_parts;
+  both_parts.body.blocks.emplace_back(two_cell_table());
   DocumentHeader header{.part_name = "word/header1.xml"};
   header.blocks.emplace_back(two_cell_table());
   both_parts.headers.push_back(std::move(header));
@@ -101,7 +78,7 @@ TEST(Assembly, TablesCountWithEverythingInside) {
 }
 
 TEST(Assembly, SeparatorNotesStayInTheListsButNotInTheCounts) {
-  DocumentParts parts;
+  CanonicalDocument parts;
   for (const std::string_view type :
        {"separator", "continuationSeparator", "continuationNotice", "Separator", "normal", ""}) {
     parts.footnotes.push_back({.note_type = std::string(type)});
@@ -115,7 +92,7 @@ TEST(Assembly, SeparatorNotesStayInTheListsButNotInTheCounts) {
 }
 
 TEST(Assembly, SampleDocumentCounts) {
-  const CanonicalDocument document = assemble_canonical_document(sample_parts());
+  const CanonicalDocument document = assemble_canonical_document(sample::make_sample_document());
 
   EXPECT_EQ(document.block_count, 5u);
   // Body 8 (three nested tables of two cells), header 3, footer, note, comment.
@@ -140,16 +117,19 @@ TEST(Assembly, SampleDocumentCounts) {
   EXPECT_EQ(document.support_marker_count, 18u);
   EXPECT_EQ(count_document_support_markers(document), document.support_marker_count);
 
-  // Parts are moved in unchanged; the caller fills the rest.
+  // Stories and records stay as given; only the summary changes.
   const CanonicalDocument sample = sample::make_sample_document();
   EXPECT_EQ(document.body, sample.body);
   EXPECT_EQ(document.sections, sample.sections);
   EXPECT_EQ(document.bibliography, sample.bibliography);
   EXPECT_EQ(document.support_markers, sample.support_markers);
-  EXPECT_FALSE(document.document_protection.has_value());
-  EXPECT_FALSE(document.document_language.has_value());
-  EXPECT_FALSE(document.document_default_language.has_value());
-  EXPECT_EQ(document.document_design, DocumentDesign{});
+  EXPECT_EQ(document.document_protection, sample.document_protection);
+  EXPECT_EQ(document.document_language, sample.document_language);
+  EXPECT_EQ(document.document_default_language, sample.document_default_language);
+  EXPECT_EQ(document.document_design, sample.document_design);
+  EXPECT_NE(document.paragraph_count, sample.paragraph_count);
+  // A complete document assembles to itself.
+  EXPECT_EQ(assemble_canonical_document(document), document);
 }
 
 DocumentRun tagged_run(std::string text, std::optional<std::string> language) {
@@ -261,10 +241,10 @@ TEST(SupportMarkerCensus, CoversEveryPlaceAndSorts) {
   body_table.rows[0].cells[0].support_markers = {at("c", "c")};
   std::get<DocumentUnsupportedBlock>(body_table.rows[0].cells[0].blocks[0]).support_markers = {at("c", "u")};
 
-  DocumentParts parts;
+  CanonicalDocument parts;
   parts.support_markers = {at("z", "doc"), at("a", "doc", "2"), at("a", "doc", "10")};
-  parts.body_blocks.emplace_back(std::move(with_run));
-  parts.body_blocks.emplace_back(std::move(body_table));
+  parts.body.blocks.emplace_back(std::move(with_run));
+  parts.body.blocks.emplace_back(std::move(body_table));
   DocumentSection section{.support_markers = {at("s", "section")}};
   section.footnote_properties = DocumentNoteProperties{.support_markers = {at("s", "section.footnotePr")}};
   section.endnote_properties = DocumentNoteProperties{.support_markers = {at("s", "section.endnotePr")}};
@@ -397,7 +377,7 @@ TEST(SupportMarkerCensus, ReconcileCarriesTheStoredSurplus) {
 }
 
 TEST(SupportMarkerCensus, ReconcileAfterAnEditThatRemovesMarkers) {
-  CanonicalDocument document = assemble_canonical_document(sample_parts());
+  CanonicalDocument document = assemble_canonical_document(sample::make_sample_document());
   // Two markers the census cannot see, such as ones counted by a reader.
   document.support_marker_count += 2;
   const std::uint64_t before = count_document_support_markers(document);
@@ -412,8 +392,8 @@ TEST(SupportMarkerCensus, ReconcileAfterAnEditThatRemovesMarkers) {
 }
 
 TEST(Assembly, TenThousandNestedTablesWithoutRecursion) {
-  DocumentParts parts;
-  parts.body_blocks.emplace_back(deep_table(kDeepNesting, " de-CH "));
+  CanonicalDocument parts;
+  parts.body.blocks.emplace_back(deep_table(kDeepNesting, " de-CH "));
   DocumentHeader header;
   header.blocks.emplace_back(deep_table(kDeepNesting));
   parts.headers.push_back(std::move(header));

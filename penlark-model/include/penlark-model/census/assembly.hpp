@@ -1,5 +1,5 @@
 #pragma once
-// Assembly of a `CanonicalDocument` from its parts with its summary counts,
+// Assembly of a `CanonicalDocument` from its stories: its summary counts,
 // the derivation of the document language, and the census of support markers
 // that keeps `support_marker_count` right across edits. Nothing here fails;
 // counts saturate at the largest unsigned 64-bit value. Walks over nested
@@ -16,30 +16,11 @@
 
 namespace penlark::model {
 
-// The sixteen parts a document is assembled from, in assembly order.
-struct DocumentParts {
-  std::vector<DocumentBlock> body_blocks;
-  std::vector<DocumentSection> sections;
-  std::vector<DocumentHeader> headers;
-  std::vector<DocumentFooter> footers;
-  std::vector<DocumentNote> footnotes;
-  std::vector<DocumentNote> endnotes;
-  std::optional<DocumentNoteProperties> footnote_properties;
-  std::optional<DocumentNoteProperties> endnote_properties;
-  std::optional<DocumentBibliography> bibliography;
-  std::vector<DocumentField> fields;
-  std::vector<DocumentComment> comments;
-  std::vector<DocumentTrackedChange> tracked_changes;
-  std::vector<DocumentObject> objects;
-  std::vector<DocumentStyleDefinition> style_definitions;
-  std::vector<NumberingDefinition> numbering_definitions;
-  std::vector<DocumentSupportMarker> support_markers;
-};
-
-// Moves the parts into a new document, sets its identification texts and
-// computes every summary count. Protection, language, default language and
-// design stay empty for the caller to fill.
-CanonicalDocument assemble_canonical_document(DocumentParts parts);
+// Completes a document whose stories and records are filled: sets its
+// identification texts and computes every summary count, replacing what
+// they held. Everything else (protection, languages and design included)
+// stays as given.
+CanonicalDocument assemble_canonical_document(CanonicalDocument document);
 
 // The trimmed tag when it is usable: not empty after trimming White_Space,
 // and not "zxx" or "x-none" in any ASCII case. Case is kept.

@@ -359,8 +359,11 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
   if (!endnote_properties) return std::unexpected(std::move(endnote_properties.error()));
   sort_document_lists(context, markers);
 
-  model::CanonicalDocument document = model::assemble_canonical_document(model::DocumentParts{
-      .body_blocks = std::move(blocks),
+  model::CanonicalDocument document = model::assemble_canonical_document({
+      .document_protection = std::move(body->protection),
+      .document_default_language = read_styles_default_language(styles ? &*styles : nullptr),
+      .document_design = {.page_background_color_rgb = body->background_color},
+      .body = {.blocks = std::move(blocks)},
       .sections = std::move(sections),
       .footnote_properties = std::move(*footnote_properties),
       .endnote_properties = std::move(*endnote_properties),
@@ -371,9 +374,6 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
       .numbering_definitions = std::move(numbering_definitions),
       .support_markers = std::move(markers),
   });
-  document.document_protection = std::move(body->protection);
-  document.document_design.page_background_color_rgb = body->background_color;
-  document.document_default_language = read_styles_default_language(styles ? &*styles : nullptr);
   document.document_language = model::derive_document_language(document);
   name_bookmark_ends(document);
   return document;
