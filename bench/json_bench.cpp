@@ -56,25 +56,25 @@ template <>
 struct RecordTraits<Spacing> {
   static constexpr std::string_view name = "Spacing";
   static constexpr auto fields =
-      std::tuple{field("before_twips", &Spacing::before_twips), field("after_twips", &Spacing::after_twips),
+      Fields{field("before_twips", &Spacing::before_twips), field("after_twips", &Spacing::after_twips),
                  field("line_rule", &Spacing::line_rule)};
 };
 template <>
 struct RecordTraits<Properties> {
   static constexpr std::string_view name = "Properties";
   static constexpr auto fields =
-      std::tuple{field("size_half_points", &Properties::size_half_points), field("font", &Properties::font)};
+      Fields{field("size_half_points", &Properties::size_half_points), field("font", &Properties::font)};
 };
 template <>
 struct RecordTraits<Run> {
   static constexpr std::string_view name = "Run";
   static constexpr auto fields =
-      std::tuple{field("start", &Run::start), field("end", &Run::end), field("properties", &Run::properties)};
+      Fields{field("start", &Run::start), field("end", &Run::end), field("properties", &Run::properties)};
 };
 template <>
 struct RecordTraits<Paragraph> {
   static constexpr std::string_view name = "Paragraph";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("text", &Paragraph::text),         field("style_id", &Paragraph::style_id),
       field("index", &Paragraph::index),       field("offset", &Paragraph::offset),
       field("bold", &Paragraph::bold),         field("note", &Paragraph::note, Absent::Null),
@@ -83,7 +83,7 @@ struct RecordTraits<Paragraph> {
 template <>
 struct RecordTraits<Document> {
   static constexpr std::string_view name = "Document";
-  static constexpr auto fields = std::tuple{field("paragraphs", &Document::paragraphs)};
+  static constexpr auto fields = Fields{field("paragraphs", &Document::paragraphs)};
 };
 }  // namespace platform::json
 

@@ -36,21 +36,21 @@ template <>
 struct RecordTraits<penlark::model::ReplaceTextPayload> {
   using R = penlark::model::ReplaceTextPayload;
   static constexpr std::string_view name = "ReplaceTextPayload";
-  static constexpr auto fields = std::tuple{field("find", &R::find), field("replace", &R::replace)};
+  static constexpr auto fields = Fields{field("find", &R::find), field("replace", &R::replace)};
 };
 
 template <>
 struct RecordTraits<penlark::model::BookmarkPayload> {
   using R = penlark::model::BookmarkPayload;
   static constexpr std::string_view name = "BookmarkPayload";
-  static constexpr auto fields = std::tuple{field("name", &R::name), field("id", &R::id)};
+  static constexpr auto fields = Fields{field("name", &R::name), field("id", &R::id)};
 };
 
 template <>
 struct RecordTraits<penlark::model::AutoHyperlinkPayload> {
   using R = penlark::model::AutoHyperlinkPayload;
   static constexpr std::string_view name = "AutoHyperlinkPayload";
-  static constexpr auto fields = std::tuple{field("url", &R::url), field("relationship_id", &R::relationship_id)};
+  static constexpr auto fields = Fields{field("url", &R::url), field("relationship_id", &R::relationship_id)};
 };
 
 template <>
@@ -58,14 +58,14 @@ struct RecordTraits<penlark::model::RelativeFileHyperlinkPayload> {
   using R = penlark::model::RelativeFileHyperlinkPayload;
   static constexpr std::string_view name = "RelativeFileHyperlinkPayload";
   static constexpr auto fields =
-      std::tuple{field("target", &R::target), field("relationship_id", &R::relationship_id)};
+      Fields{field("target", &R::target), field("relationship_id", &R::relationship_id)};
 };
 
 template <>
 struct RecordTraits<penlark::model::TableCaptionPayload> {
   using R = penlark::model::TableCaptionPayload;
   static constexpr std::string_view name = "TableCaptionPayload";
-  static constexpr auto fields = std::tuple{field("label", &R::label), field("caption_text", &R::caption_text),
+  static constexpr auto fields = Fields{field("label", &R::label), field("caption_text", &R::caption_text),
                                             field("caption_position", &R::caption_position).defaulted()};
 };
 
@@ -73,7 +73,7 @@ template <>
 struct RecordTraits<penlark::model::CrossReferencePayload> {
   using R = penlark::model::CrossReferencePayload;
   static constexpr std::string_view name = "CrossReferencePayload";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("field_kind", &R::field_kind),
       field("target_bookmark", &R::target_bookmark),
       field("result_text", &R::result_text),
@@ -87,7 +87,7 @@ template <>
 struct RecordTraits<penlark::model::DateFieldResultUpdatePayload> {
   using R = penlark::model::DateFieldResultUpdatePayload;
   static constexpr std::string_view name = "DateFieldResultUpdatePayload";
-  static constexpr auto fields = std::tuple{field("field_kind", &R::field_kind),
+  static constexpr auto fields = Fields{field("field_kind", &R::field_kind),
                                             field("current_result", &R::current_result),
                                             field("updated_result", &R::updated_result),
                                             optional_key("picture", &R::picture),
@@ -98,7 +98,7 @@ template <>
 struct RecordTraits<penlark::model::SequenceFieldResultUpdatePayload> {
   using R = penlark::model::SequenceFieldResultUpdatePayload;
   static constexpr std::string_view name = "SequenceFieldResultUpdatePayload";
-  static constexpr auto fields = std::tuple{field("field_label", &R::field_label),
+  static constexpr auto fields = Fields{field("field_label", &R::field_label),
                                             field("current_result", &R::current_result),
                                             field("updated_result", &R::updated_result)};
 };
@@ -108,7 +108,7 @@ struct RecordTraits<penlark::model::CrossReferenceFieldResultUpdatePayload> {
   using R = penlark::model::CrossReferenceFieldResultUpdatePayload;
   static constexpr std::string_view name = "CrossReferenceFieldResultUpdatePayload";
   static constexpr auto fields =
-      std::tuple{field("field_kind", &R::field_kind), field("target_bookmark", &R::target_bookmark),
+      Fields{field("field_kind", &R::field_kind), field("target_bookmark", &R::target_bookmark),
                  field("current_result", &R::current_result), field("updated_result", &R::updated_result)};
 };
 
@@ -116,7 +116,7 @@ template <>
 struct RecordTraits<penlark::model::TableGeometryPayload> {
   using R = penlark::model::TableGeometryPayload;
   static constexpr std::string_view name = "TableGeometryPayload";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       optional_key("style_id", &R::style_id),
       field("borders", &R::borders, Absent::OmitEmpty),
       optional_key("layout_type", &R::layout_type),
@@ -140,7 +140,7 @@ struct RecordTraits<penlark::model::RowGeometryPayload> {
   using R = penlark::model::RowGeometryPayload;
   static constexpr std::string_view name = "RowGeometryPayload";
   static constexpr auto fields =
-      std::tuple{optional_key("grid_before_columns", &R::grid_before_columns),
+      Fields{optional_key("grid_before_columns", &R::grid_before_columns),
                  optional_key("grid_after_columns", &R::grid_after_columns),
                  optional_key("repeat_header", &R::repeat_header),
                  optional_key("cant_split", &R::cant_split),
@@ -153,7 +153,7 @@ struct RecordTraits<penlark::model::CellGeometryPayload> {
   using R = penlark::model::CellGeometryPayload;
   static constexpr std::string_view name = "CellGeometryPayload";
   static constexpr auto fields =
-      std::tuple{optional_key("shading_pattern", &R::shading_pattern),
+      Fields{optional_key("shading_pattern", &R::shading_pattern),
                  optional_key("shading_foreground_color_rgb", &R::shading_foreground_color_rgb),
                  optional_key("margins", &R::margins),
                  optional_key("text_wrapping", &R::text_wrapping),
@@ -179,9 +179,8 @@ PayloadResult<T> decode(std::string_view text) {
 
 template <class T>
 std::optional<std::size_t> match_key(std::string_view key) {
-  static constexpr auto keys = std::apply(
-      [](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; },
-      json::RecordTraits<T>::fields);
+  static constexpr auto keys = json::RecordTraits<T>::fields.apply(
+      [](const auto&... f) { return std::array<std::string_view, sizeof...(f)>{f.key...}; });
   for (std::size_t i = 0; i < keys.size(); ++i)
     if (keys[i].size() == key.size() && keys[i] == key) return i;
   return std::nullopt;

@@ -88,7 +88,7 @@ using DocumentTraits = json::RecordTraits<CanonicalDocument>;
 
 template <std::size_t I>
 void hash_document_member(CanonicalHashWriter& w, const CanonicalDocument& document) {
-  constexpr const auto& f = std::get<I>(DocumentTraits::fields);
+  constexpr const auto& f = json::get_field<I>(DocumentTraits::fields);
   if constexpr (f.key == "support_markers") {
     w.key(f.key);
     hash_document_support_marker_list(w, document.support_markers);

@@ -51,7 +51,7 @@ template <>
 struct platform::json::RecordTraits<penlark::ooxml::TrackRevisionsStateRecord> {
   using R = penlark::ooxml::TrackRevisionsStateRecord;
   static constexpr std::string_view name = "TrackRevisionsStateRecord";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("model_version", &R::model_version),
       field("stage_id", &R::stage_id),
       field("stage_name", &R::stage_name),

@@ -107,7 +107,7 @@ template <>
 struct RecordTraits<DocumentPosition> {
   static constexpr std::string_view name = "DocumentPosition";
   static constexpr auto fields =
-      std::tuple{field("story_id", &DocumentPosition::story_id), field("node_id", &DocumentPosition::node_id),
+      Fields{field("story_id", &DocumentPosition::story_id), field("node_id", &DocumentPosition::node_id),
                  field("utf16_offset", &DocumentPosition::utf16_offset),
                  field("affinity", &DocumentPosition::affinity)};
   static constexpr bool closed = true;
@@ -115,25 +115,25 @@ struct RecordTraits<DocumentPosition> {
 template <>
 struct RecordTraits<DocumentRange> {
   static constexpr std::string_view name = "DocumentRange";
-  static constexpr auto fields = std::tuple{field("anchor", &DocumentRange::anchor), field("focus", &DocumentRange::focus)};
+  static constexpr auto fields = Fields{field("anchor", &DocumentRange::anchor), field("focus", &DocumentRange::focus)};
   static constexpr bool closed = true;
 };
 template <>
 struct RecordTraits<DocumentSelection> {
   static constexpr std::string_view name = "DocumentSelection";
-  static constexpr auto fields = std::tuple{field("range", &DocumentSelection::range)};
+  static constexpr auto fields = Fields{field("range", &DocumentSelection::range)};
   static constexpr bool closed = true;
 };
 template <>
 struct RecordTraits<HighlightColor> {
   static constexpr std::string_view name = "HighlightColor";
-  static constexpr auto fields = std::tuple{field("color", &HighlightColor::color)};
+  static constexpr auto fields = Fields{field("color", &HighlightColor::color)};
   static constexpr bool closed = true;
 };
 template <>
 struct RecordTraits<HighlightClear> {
   static constexpr std::string_view name = "HighlightClear";
-  static constexpr auto fields = std::tuple{};
+  static constexpr auto fields = Fields{};
   static constexpr bool unit = true;
 };
 template <>
@@ -146,18 +146,18 @@ struct VariantTraits<CharacterHighlight> {
 template <>
 struct RecordTraits<TextBorder> {
   static constexpr std::string_view name = "TextBorder";
-  static constexpr auto fields = std::tuple{field("style", &TextBorder::style), field("size", &TextBorder::size)};
+  static constexpr auto fields = Fields{field("style", &TextBorder::style), field("size", &TextBorder::size)};
 };
 template <>
 struct RecordTraits<Formatting> {
   static constexpr std::string_view name = "Formatting";
   static constexpr auto fields =
-      std::tuple{field("highlight", &Formatting::highlight), field("alignment", &Formatting::alignment)};
+      Fields{field("highlight", &Formatting::highlight), field("alignment", &Formatting::alignment)};
 };
 template <>
 struct RecordTraits<Numbers> {
   static constexpr std::string_view name = "Numbers";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("u8", &Numbers::u8).defaulted(),   field("u16", &Numbers::u16).defaulted(),
       field("u32", &Numbers::u32).defaulted(), field("u64", &Numbers::u64).defaulted(),
       field("index", &Numbers::index).usize().defaulted(), field("i16", &Numbers::i16).defaulted(),
@@ -168,14 +168,14 @@ template <>
 struct RecordTraits<Edit> {
   static constexpr std::string_view name = "Edit";
   static constexpr auto fields =
-      std::tuple{field("request_id", &Edit::request_id).identifier(), field("offsets", &Edit::offsets),
+      Fields{field("request_id", &Edit::request_id).identifier(), field("offsets", &Edit::offsets),
                  field("flag", &Edit::flag, Absent::OmitFalse), field("note", &Edit::note, Absent::Omit)};
   static constexpr bool closed = true;
 };
 template <>
 struct RecordTraits<CellBorder> {
   static constexpr std::string_view name = "CellBorder";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("edge", &CellBorder::edge), field("style", &CellBorder::style),
       field("size_eighths", &CellBorder::size_eighths), field("space_points", &CellBorder::space_points).defaulted(),
       field("color_rgb", &CellBorder::color_rgb)};
@@ -183,7 +183,7 @@ struct RecordTraits<CellBorder> {
 template <>
 struct RecordTraits<Bibliography> {
   static constexpr std::string_view name = "Bibliography";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("selected_style", &Bibliography::selected_style).defaulted(),
       field("source_count", &Bibliography::source_count),
       field("source_part_names", &Bibliography::source_part_names, Absent::OmitEmpty)};
@@ -191,7 +191,7 @@ struct RecordTraits<Bibliography> {
 template <>
 struct RecordTraits<Empty> {
   static constexpr std::string_view name = "Empty";
-  static constexpr auto fields = std::tuple{};
+  static constexpr auto fields = Fields{};
   static constexpr bool closed = true;
 };
 

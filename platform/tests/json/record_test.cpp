@@ -78,21 +78,21 @@ struct EnumTraits<Alignment> {
 template <>
 struct RecordTraits<Spacing> {
   static constexpr std::string_view name = "Spacing";
-  static constexpr auto fields = std::tuple{field("before_twips", &Spacing::before_twips, Absent::Omit),
+  static constexpr auto fields = Fields{field("before_twips", &Spacing::before_twips, Absent::Omit),
                                             field("after_twips", &Spacing::after_twips, Absent::Omit)};
 };
 template <>
 struct RecordTraits<Run> {
   static constexpr std::string_view name = "Run";
   static constexpr auto fields =
-      std::tuple{field("text", &Run::text), field("size_half_points", &Run::size_half_points, Absent::Null),
+      Fields{field("text", &Run::text), field("size_half_points", &Run::size_half_points, Absent::Null),
                  field("bold", &Run::bold, Absent::OmitFalse), field("marks", &Run::marks, Absent::OmitEmpty)};
 };
 template <>
 struct RecordTraits<Paragraph> {
   static constexpr std::string_view name = "Paragraph";
   static constexpr auto fields =
-      std::tuple{field("style_id", &Paragraph::style_id), field("alignment", &Paragraph::alignment),
+      Fields{field("style_id", &Paragraph::style_id), field("alignment", &Paragraph::alignment),
                  field_if("spacing", &Paragraph::spacing, &spacing_unset), field("runs", &Paragraph::runs),
                  field("indent_twips", &Paragraph::indent_twips)};
   static constexpr bool closed = true;
@@ -100,12 +100,12 @@ struct RecordTraits<Paragraph> {
 template <>
 struct RecordTraits<Table> {
   static constexpr std::string_view name = "Table";
-  static constexpr auto fields = std::tuple{field("rows", &Table::rows), field("columns", &Table::columns)};
+  static constexpr auto fields = Fields{field("rows", &Table::rows), field("columns", &Table::columns)};
 };
 template <>
 struct RecordTraits<PageBreak> {
   static constexpr std::string_view name = "PageBreak";
-  static constexpr auto fields = std::tuple{};
+  static constexpr auto fields = Fields{};
   static constexpr bool unit = true;
 };
 template <>
@@ -118,12 +118,12 @@ struct VariantTraits<Block> {
 template <>
 struct RecordTraits<Color> {
   static constexpr std::string_view name = "Color";
-  static constexpr auto fields = std::tuple{field("rgb", &Color::rgb)};
+  static constexpr auto fields = Fields{field("rgb", &Color::rgb)};
 };
 template <>
 struct RecordTraits<NoHighlight> {
   static constexpr std::string_view name = "NoHighlight";
-  static constexpr auto fields = std::tuple{};
+  static constexpr auto fields = Fields{};
   static constexpr bool unit = true;
 };
 template <>
@@ -136,7 +136,7 @@ template <>
 struct RecordTraits<Document> {
   static constexpr std::string_view name = "Document";
   static constexpr auto fields =
-      std::tuple{field("id", &Document::id).identifier(), field("blocks", &Document::blocks),
+      Fields{field("id", &Document::id).identifier(), field("blocks", &Document::blocks),
                  field("highlight", &Document::highlight, Absent::Omit),
                  field("language", &Document::language, Absent::Null)};
 };

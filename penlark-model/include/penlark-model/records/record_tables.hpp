@@ -76,7 +76,7 @@ template <>
 struct RecordTraits<penlark::model::CanonicalDocument> {
   using R = penlark::model::CanonicalDocument;
   static constexpr std::string_view name = "CanonicalDocument";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("model_version", &R::model_version),
       field("stage_id", &R::stage_id),
       field("stage_name", &R::stage_name),
@@ -127,7 +127,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentBody> {
   using R = penlark::model::DocumentBody;
   static constexpr std::string_view name = "DocumentBody";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("blocks", &R::blocks)};
 };
 
@@ -135,7 +135,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentParagraph> {
   using R = penlark::model::DocumentParagraph;
   static constexpr std::string_view name = "DocumentParagraph";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("block_index", &R::block_index),
       field("text", &R::text),
       field("style_ref", &R::style_ref, Absent::Null),
@@ -172,7 +172,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTable> {
   using R = penlark::model::DocumentTable;
   static constexpr std::string_view name = "DocumentTable";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("block_index", &R::block_index),
       field("alt_text_title", &R::alt_text_title, Absent::Omit),
       field("alt_text_description", &R::alt_text_description, Absent::Omit),
@@ -206,7 +206,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentUnsupportedBlock> {
   using R = penlark::model::DocumentUnsupportedBlock;
   static constexpr std::string_view name = "DocumentUnsupportedBlock";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("block_index", &R::block_index),
       field("element_name", &R::element_name),
       field("bookmark_id", &R::bookmark_id, Absent::Omit),
@@ -218,7 +218,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentRun> {
   using R = penlark::model::DocumentRun;
   static constexpr std::string_view name = "DocumentRun";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("run_index", &R::run_index),
       field("text", &R::text),
       field("positional_tabs", &R::positional_tabs, Absent::OmitEmpty),
@@ -240,7 +240,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentRunDirectFormat> {
   using R = penlark::model::DocumentRunDirectFormat;
   static constexpr std::string_view name = "DocumentRunDirectFormat";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("font_family", &R::font_family, Absent::Omit),
       field("font_ascii", &R::font_ascii, Absent::Omit),
       field("font_hansi", &R::font_hansi, Absent::Omit),
@@ -283,7 +283,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentRunTextBorder> {
   using R = penlark::model::DocumentRunTextBorder;
   static constexpr std::string_view name = "DocumentRunTextBorder";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("style", &R::style),
       field("size_eighth_points", &R::size_eighth_points, Absent::Omit),
       field("space_points", &R::space_points, Absent::Omit),
@@ -294,7 +294,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentPositionalTab> {
   using R = penlark::model::DocumentPositionalTab;
   static constexpr std::string_view name = "DocumentPositionalTab";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("char_offset", &R::char_offset),
       field("alignment", &R::alignment),
       field("relative_to", &R::relative_to),
@@ -305,7 +305,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentStyleRef> {
   using R = penlark::model::DocumentStyleRef;
   static constexpr std::string_view name = "DocumentStyleRef";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("style_id", &R::style_id)};
 };
 
@@ -313,7 +313,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentNumberingRef> {
   using R = penlark::model::DocumentNumberingRef;
   static constexpr std::string_view name = "DocumentNumberingRef";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("num_id", &R::num_id),
       field("ilvl", &R::ilvl)};
 };
@@ -322,7 +322,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentNoteReference> {
   using R = penlark::model::DocumentNoteReference;
   static constexpr std::string_view name = "DocumentNoteReference";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("note_kind", &R::note_kind),
       field("note_id", &R::note_id)};
 };
@@ -331,7 +331,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentParagraphMarkFormat> {
   using R = penlark::model::DocumentParagraphMarkFormat;
   static constexpr std::string_view name = "DocumentParagraphMarkFormat";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("font_ascii", &R::font_ascii, Absent::Omit),
       field("font_hansi", &R::font_hansi, Absent::Omit),
       field("font_ascii_theme", &R::font_ascii_theme, Absent::Omit),
@@ -350,7 +350,7 @@ template <>
 struct RecordTraits<penlark::model::TabStop> {
   using R = penlark::model::TabStop;
   static constexpr std::string_view name = "TabStop";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("position_twips", &R::position_twips),
       field("alignment", &R::alignment),
       field("leader", &R::leader, Absent::Omit)};
@@ -360,7 +360,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableRow> {
   using R = penlark::model::DocumentTableRow;
   static constexpr std::string_view name = "DocumentTableRow";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("row_index", &R::row_index),
       field("occupied_grid_column_count", &R::occupied_grid_column_count),
       field("grid_before_columns", &R::grid_before_columns, Absent::Omit),
@@ -380,7 +380,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableCell> {
   using R = penlark::model::DocumentTableCell;
   static constexpr std::string_view name = "DocumentTableCell";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("cell_index", &R::cell_index),
       field("width_twips", &R::width_twips, Absent::Omit),
       field("fill_color_rgb", &R::fill_color_rgb, Absent::Omit),
@@ -405,7 +405,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableCellBorder> {
   using R = penlark::model::DocumentTableCellBorder;
   static constexpr std::string_view name = "DocumentTableCellBorder";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("edge", &R::edge),
       field("style", &R::style),
       field("size_eighths", &R::size_eighths, Absent::Omit),
@@ -417,7 +417,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableCellMargins> {
   using R = penlark::model::DocumentTableCellMargins;
   static constexpr std::string_view name = "DocumentTableCellMargins";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("top_twips", &R::top_twips, Absent::Omit),
       field("right_twips", &R::right_twips, Absent::Omit),
       field("bottom_twips", &R::bottom_twips, Absent::Omit),
@@ -428,7 +428,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableFloatingPlacement> {
   using R = penlark::model::DocumentTableFloatingPlacement;
   static constexpr std::string_view name = "DocumentTableFloatingPlacement";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("left_from_text_twips", &R::left_from_text_twips, Absent::Omit),
       field("right_from_text_twips", &R::right_from_text_twips, Absent::Omit),
       field("top_from_text_twips", &R::top_from_text_twips, Absent::Omit),
@@ -446,7 +446,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableConditionalFormatting> {
   using R = penlark::model::DocumentTableConditionalFormatting;
   static constexpr std::string_view name = "DocumentTableConditionalFormatting";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("first_row", &R::first_row),
       field("last_row", &R::last_row),
       field("first_column", &R::first_column),
@@ -461,7 +461,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableStyleLook> {
   using R = penlark::model::DocumentTableStyleLook;
   static constexpr std::string_view name = "DocumentTableStyleLook";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("first_row", &R::first_row),
       field("last_row", &R::last_row),
       field("first_column", &R::first_column),
@@ -474,7 +474,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableGridModel> {
   using R = penlark::model::DocumentTableGridModel;
   static constexpr std::string_view name = "DocumentTableGridModel";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("has_tbl_grid", &R::has_tbl_grid),
       field("declared_column_count", &R::declared_column_count),
       field("inferred_column_count", &R::inferred_column_count),
@@ -486,7 +486,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTableGridColumn> {
   using R = penlark::model::DocumentTableGridColumn;
   static constexpr std::string_view name = "DocumentTableGridColumn";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("column_index", &R::column_index),
       field("width_twips", &R::width_twips, Absent::Null),
       field("raw_width", &R::raw_width, Absent::Null)};
@@ -496,7 +496,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentSection> {
   using R = penlark::model::DocumentSection;
   static constexpr std::string_view name = "DocumentSection";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("section_index", &R::section_index),
       field("block_range_start", &R::block_range_start),
       field("block_range_end", &R::block_range_end),
@@ -542,7 +542,7 @@ template <>
 struct RecordTraits<penlark::model::SectionReference> {
   using R = penlark::model::SectionReference;
   static constexpr std::string_view name = "SectionReference";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("relationship_id", &R::relationship_id),
       field("reference_kind", &R::reference_kind),
       field("target_part_name", &R::target_part_name, Absent::Null)};
@@ -552,7 +552,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentPageBorder> {
   using R = penlark::model::DocumentPageBorder;
   static constexpr std::string_view name = "DocumentPageBorder";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("style", &R::style),
       field("color_rgb", &R::color_rgb),
       field("size_eighth_points", &R::size_eighth_points),
@@ -565,7 +565,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentNoteProperties> {
   using R = penlark::model::DocumentNoteProperties;
   static constexpr std::string_view name = "DocumentNoteProperties";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("note_kind", &R::note_kind),
       field("num_format", &R::num_format, Absent::Omit),
       field("num_start", &R::num_start, Absent::Omit),
@@ -579,7 +579,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentHeader> {
   using R = penlark::model::DocumentHeader;
   static constexpr std::string_view name = "DocumentHeader";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("part_name", &R::part_name),
       field("blocks", &R::blocks),
       field("support_markers", &R::support_markers)};
@@ -589,7 +589,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentFooter> {
   using R = penlark::model::DocumentFooter;
   static constexpr std::string_view name = "DocumentFooter";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("part_name", &R::part_name),
       field("blocks", &R::blocks),
       field("support_markers", &R::support_markers)};
@@ -599,7 +599,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentNote> {
   using R = penlark::model::DocumentNote;
   static constexpr std::string_view name = "DocumentNote";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("note_id", &R::note_id),
       field("note_type", &R::note_type),
       field("blocks", &R::blocks),
@@ -610,7 +610,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentComment> {
   using R = penlark::model::DocumentComment;
   static constexpr std::string_view name = "DocumentComment";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("comment_id", &R::comment_id),
       field("parent_comment_id", &R::parent_comment_id, Absent::Omit),
       field("author", &R::author, Absent::Null),
@@ -628,7 +628,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentTrackedChange> {
   using R = penlark::model::DocumentTrackedChange;
   static constexpr std::string_view name = "DocumentTrackedChange";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("change_id", &R::change_id, Absent::Null),
       field("change_kind", &R::change_kind),
       field("author", &R::author, Absent::Null),
@@ -644,7 +644,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentObject> {
   using R = penlark::model::DocumentObject;
   static constexpr std::string_view name = "DocumentObject";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("object_kind", &R::object_kind),
       field("location", &R::location),
       field("source_location", &R::source_location, Absent::Omit),
@@ -795,7 +795,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentDrawingTextboxParagraph> {
   using R = penlark::model::DocumentDrawingTextboxParagraph;
   static constexpr std::string_view name = "DocumentDrawingTextboxParagraph";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("font_family", &R::font_family, Absent::Omit),
       field("text", &R::text),
       field("page_field_cached_result", &R::page_field_cached_result, Absent::Omit),
@@ -818,7 +818,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentDrawingTextboxTextSpan> {
   using R = penlark::model::DocumentDrawingTextboxTextSpan;
   static constexpr std::string_view name = "DocumentDrawingTextboxTextSpan";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("start_utf8", &R::start_utf8),
       field("end_utf8", &R::end_utf8),
       field("font_family", &R::font_family, Absent::Omit),
@@ -832,7 +832,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentDrawingTextboxTable> {
   using R = penlark::model::DocumentDrawingTextboxTable;
   static constexpr std::string_view name = "DocumentDrawingTextboxTable";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("grid_column_widths_twips", &R::grid_column_widths_twips, Absent::OmitEmpty),
       field("rows", &R::rows, Absent::OmitEmpty)};
 };
@@ -841,7 +841,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentDrawingTextboxTableRow> {
   using R = penlark::model::DocumentDrawingTextboxTableRow;
   static constexpr std::string_view name = "DocumentDrawingTextboxTableRow";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("height_twips", &R::height_twips, Absent::Omit),
       field("cells", &R::cells, Absent::OmitEmpty)};
 };
@@ -850,7 +850,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentDrawingTextboxTableCell> {
   using R = penlark::model::DocumentDrawingTextboxTableCell;
   static constexpr std::string_view name = "DocumentDrawingTextboxTableCell";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("paragraph_start_index", &R::paragraph_start_index),
       field("paragraph_count", &R::paragraph_count),
       field("grid_column_span", &R::grid_column_span, Absent::Omit),
@@ -861,7 +861,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentField> {
   using R = penlark::model::DocumentField;
   static constexpr std::string_view name = "DocumentField";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("field_index", &R::field_index),
       field("field_kind", &R::field_kind),
       field("instruction_text", &R::instruction_text),
@@ -882,7 +882,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentStyleDefinition> {
   using R = penlark::model::DocumentStyleDefinition;
   static constexpr std::string_view name = "DocumentStyleDefinition";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("style_id", &R::style_id),
       field("style_type", &R::style_type),
       field("name", &R::name, Absent::Null),
@@ -900,7 +900,7 @@ template <>
 struct RecordTraits<penlark::model::NumberingDefinition> {
   using R = penlark::model::NumberingDefinition;
   static constexpr std::string_view name = "NumberingDefinition";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("num_id", &R::num_id),
       field("abstract_num_id", &R::abstract_num_id),
       field("levels", &R::levels)};
@@ -910,7 +910,7 @@ template <>
 struct RecordTraits<penlark::model::NumberingLevelDefinition> {
   using R = penlark::model::NumberingLevelDefinition;
   static constexpr std::string_view name = "NumberingLevelDefinition";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("ilvl", &R::ilvl),
       field("start", &R::start, Absent::Null),
       field("num_format", &R::num_format, Absent::Null),
@@ -923,7 +923,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentProtection> {
   using R = penlark::model::DocumentProtection;
   static constexpr std::string_view name = "DocumentProtection";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("edit", &R::edit, Absent::Null),
       field("enforcement", &R::enforcement),
       field("formatting", &R::formatting, Absent::Null),
@@ -938,7 +938,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentProtectionPasswordMetadata> {
   using R = penlark::model::DocumentProtectionPasswordMetadata;
   static constexpr std::string_view name = "DocumentProtectionPasswordMetadata";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("crypt_provider_type", &R::crypt_provider_type, Absent::Null),
       field("crypt_algorithm_class", &R::crypt_algorithm_class, Absent::Null),
       field("crypt_algorithm_type", &R::crypt_algorithm_type, Absent::Null),
@@ -956,7 +956,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentPermissionRange> {
   using R = penlark::model::DocumentPermissionRange;
   static constexpr std::string_view name = "DocumentPermissionRange";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("part_name", &R::part_name),
       field("id", &R::id),
       field("editor_group", &R::editor_group, Absent::Null),
@@ -973,7 +973,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentBibliography> {
   using R = penlark::model::DocumentBibliography;
   static constexpr std::string_view name = "DocumentBibliography";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("selected_style", &R::selected_style, Absent::Omit).defaulted(),
       field("source_count", &R::source_count),
       field("source_part_names", &R::source_part_names, Absent::OmitEmpty),
@@ -984,7 +984,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentBibliographySource> {
   using R = penlark::model::DocumentBibliographySource;
   static constexpr std::string_view name = "DocumentBibliographySource";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("source_index", &R::source_index),
       field("part_name", &R::part_name),
       field("tag", &R::tag, Absent::Omit),
@@ -998,7 +998,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentSupportMarker> {
   using R = penlark::model::DocumentSupportMarker;
   static constexpr std::string_view name = "DocumentSupportMarker";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("kind", &R::kind),
       field("location", &R::location),
       field("detail", &R::detail)};
@@ -1008,7 +1008,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentDesign> {
   using R = penlark::model::DocumentDesign;
   static constexpr std::string_view name = "DocumentDesign";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("style_set_name", &R::style_set_name, Absent::Omit),
       field("theme_name", &R::theme_name, Absent::Omit),
       field("color_scheme_name", &R::color_scheme_name, Absent::Omit),
@@ -1027,7 +1027,7 @@ template <>
 struct RecordTraits<penlark::model::DocumentWatermark> {
   using R = penlark::model::DocumentWatermark;
   static constexpr std::string_view name = "DocumentWatermark";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("watermark_kind", &R::watermark_kind),
       field("header_part_name", &R::header_part_name),
       field("text", &R::text, Absent::Omit),
@@ -1097,7 +1097,7 @@ template <class W, class R, std::size_t... P>
 void write_positions(W& w, const R& record, std::size_t from, std::size_t to, std::index_sequence<P...>) {
   using platform::json::detail::write_field;
   constexpr const auto& fields = platform::json::RecordTraits<R>::fields;
-  ((P >= from && P < to ? write_field(w, record, std::get<field_at<W, R>(P)>(fields)) : void()), ...);
+  ((P >= from && P < to ? write_field(w, record, platform::json::get_field<field_at<W, R>(P)>(fields)) : void()), ...);
 }
 template <class W, class R>
 void write_positions(W& w, const R& record, std::size_t from, std::size_t to) {

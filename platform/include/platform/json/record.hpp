@@ -5,7 +5,7 @@
 //
 //   template <> struct RecordTraits<Foo> {
 //     static constexpr std::string_view name = "Foo";
-//     static constexpr auto fields = std::tuple{
+//     static constexpr auto fields = Fields{
 //         field("id", &Foo::id).identifier(),
 //         field("size", &Foo::size, Absent::Null),
 //         field("marks", &Foo::marks, Absent::OmitEmpty)};
@@ -94,6 +94,44 @@ struct Field {
     return f;
   }
 };
+
+namespace detail {
+template <std::size_t I, class F>
+struct FieldSlot {
+  F field;
+};
+template <class Indices, class... F>
+struct FieldSlots;
+template <std::size_t... I, class... F>
+struct FieldSlots<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {
+  constexpr explicit FieldSlots(const F&... f) : FieldSlot<I, F>{f}... {}
+  template <class Fn>
+  constexpr decltype(auto) apply(Fn&& fn) const {
+    return fn(static_cast<const FieldSlot<I, F>&>(*this).field...);
+  }
+};
+template <std::size_t I, class F>
+constexpr const F& slot_field(const FieldSlot<I, F>& slot) {
+  return slot.field;
+}
+}  // namespace detail
+
+// A key table: the fields in order, held flat, so that reaching one by its
+// index costs the same in a table of 3 keys as in one of 150 (a std::tuple
+// nests one level per element, which makes long tables slow to compile).
+template <class... F>
+struct Fields : detail::FieldSlots<std::index_sequence_for<F...>, F...> {
+  static constexpr std::size_t size = sizeof...(F);
+  constexpr Fields(const F&... f) : detail::FieldSlots<std::index_sequence_for<F...>, F...>(f...) {}
+};
+template <class... F>
+Fields(F...) -> Fields<F...>;
+
+// Field I of a table.
+template <std::size_t I, class Table>
+constexpr const auto& get_field(const Table& fields) {
+  return detail::slot_field<I>(fields);
+}
 
 namespace detail {
 template <class M>
@@ -199,7 +237,7 @@ void write_field(W& w, const T& record, const F& f) {
 
 template <class T>
 constexpr std::size_t field_count() {
-  return std::tuple_size_v<std::remove_cv_t<decltype(RecordTraits<T>::fields)>>;
+  return std::remove_cvref_t<decltype(RecordTraits<T>::fields)>::size;
 }
 
 // Positions of the record's keys in byte order of the keys, so the
@@ -209,7 +247,7 @@ struct SortedKeys {
   static constexpr std::size_t size = field_count<T>();
   static constexpr std::array<std::size_t, size> order = [] {
     std::array<std::string_view, size> keys{};
-    std::apply([&](const auto&... f) { keys = {f.key...}; }, RecordTraits<T>::fields);
+    RecordTraits<T>::fields.apply([&](const auto&... f) { keys = {f.key...}; });
     std::array<std::size_t, size> out{};
     for (std::size_t i = 0; i < size; ++i) out[i] = i;
     for (std::size_t i = 1; i < size; ++i)
@@ -219,7 +257,7 @@ struct SortedKeys {
   // How many keys sort before `key`.
   static constexpr std::size_t rank(std::string_view key) {
     std::size_t n = 0;
-    std::apply([&](const auto&... f) { ((n += f.key < key ? 1 : 0), ...); }, RecordTraits<T>::fields);
+    RecordTraits<T>::fields.apply([&](const auto&... f) { ((n += f.key < key ? 1 : 0), ...); });
     return n;
   }
 };
@@ -242,7 +280,7 @@ void write_members_sorted(W& w, const T& record, std::string_view tag, std::stri
       w.string(tag_value);
     }
   };
-  ((K == tag_rank ? write_tag() : void(), write_field(w, record, std::get<order[K]>(RecordTraits<T>::fields))), ...);
+  ((K == tag_rank ? write_tag() : void(), write_field(w, record, get_field<order[K]>(RecordTraits<T>::fields))), ...);
   if (tag_rank == sizeof...(K)) write_tag();
 }
 
@@ -256,7 +294,7 @@ void write_members(W& w, const T& record, std::string_view tag = {}, std::string
       w.key(tag);
       w.string(tag_value);
     }
-    std::apply([&](const auto&... f) { (write_field(w, record, f), ...); }, RecordTraits<T>::fields);
+    RecordTraits<T>::fields.apply([&](const auto&... f) { (write_field(w, record, f), ...); });
   }
 }
 
@@ -409,17 +447,15 @@ Decoded<M> decode(Source&& source, Hints hints);
 template <class T>
 struct Shape {
   static constexpr std::size_t size = field_count<T>();
-  static constexpr std::array<KeySpec, size> keys = std::apply(
-      [](const auto&... f) { return std::array<KeySpec, size>{KeySpec{f.key, f.presence}...}; },
-      RecordTraits<T>::fields);
-  static constexpr std::array<std::string_view, size> names =
-      std::apply([](const auto&... f) { return std::array<std::string_view, size>{f.key...}; },
-                 RecordTraits<T>::fields);
+  static constexpr std::array<KeySpec, size> keys = RecordTraits<T>::fields.apply(
+      [](const auto&... f) { return std::array<KeySpec, size>{KeySpec{f.key, f.presence}...}; });
+  static constexpr std::array<std::string_view, size> names = RecordTraits<T>::fields.apply(
+      [](const auto&... f) { return std::array<std::string_view, size>{f.key...}; });
 };
 
 template <class T, std::size_t I, class Source>
 Decoded<void> read_field(T& out, Source&& source) {
-  constexpr const auto& f = std::get<I>(RecordTraits<T>::fields);
+  constexpr const auto& f = get_field<I>(RecordTraits<T>::fields);
   using M = std::remove_cvref_t<decltype(out.*(f.member))>;
   auto value = decode<M>(std::forward<Source>(source), Hints{f.key, f.is_identifier, f.is_usize});
   if (!value) return std::unexpected(std::move(value.error()));
