@@ -10,9 +10,10 @@
 // required, optional ones may be missing or null, lists left out when empty
 // and flags left out when false take their defaults when missing. Unknown
 // keys are skipped. Members kept only in memory (`authored_simple_field`,
-// `style_run_format`, `style_paragraph_format`) have no key; the one
-// exception is `document_default_language`, never written but accepted by
-// the reader.
+// `style_run_format`, `style_paragraph_format`) have no key: a table lists
+// them under `memory_fields`, which no JSON form reads or writes and the
+// debug form shows after the keys. The one exception is
+// `document_default_language`, never written but accepted by the reader.
 //
 // Lists of blocks are written from an explicit stack (WriteOverride below),
 // so no writer, the model hash included, recurses as tables nest in cells.
@@ -234,6 +235,8 @@ struct RecordTraits<penlark::model::DocumentRun> {
       field("note_references", &R::note_references),
       field("support_markers", &R::support_markers),
       field("simple_field_child_index", &R::simple_field_child_index, Absent::Omit)};
+  static constexpr auto memory_fields = Fields{
+      field("authored_simple_field", &R::authored_simple_field)};
 };
 
 template <>
@@ -894,6 +897,22 @@ struct RecordTraits<penlark::model::DocumentStyleDefinition> {
       field("style_numbering_ref", &R::style_numbering_ref, Absent::Omit),
       field("aliases", &R::aliases, Absent::Omit),
       field("custom_style", &R::custom_style, Absent::OmitFalse)};
+  static constexpr auto memory_fields = Fields{
+      field("style_run_format", &R::style_run_format),
+      field("style_paragraph_format", &R::style_paragraph_format)};
+};
+
+// Kept only in memory: no JSON form; its members are for the debug form.
+template <>
+struct RecordTraits<penlark::model::DocumentStyleParagraphFormat> {
+  using R = penlark::model::DocumentStyleParagraphFormat;
+  static constexpr std::string_view name = "DocumentStyleParagraphFormat";
+  static constexpr auto memory_fields = Fields{
+      field("left_indent_twips", &R::left_indent_twips),
+      field("right_indent_twips", &R::right_indent_twips),
+      field("first_line_indent_twips", &R::first_line_indent_twips),
+      field("space_before_twips", &R::space_before_twips),
+      field("space_after_twips", &R::space_after_twips)};
 };
 
 template <>
@@ -1043,6 +1062,81 @@ struct RecordTraits<penlark::model::DocumentWatermark> {
 };
 
 }  // namespace platform::json
+
+// Every record with a key table, X(T) for each, in five groups of about
+// equal weight: for the units that compile the forms of each record.
+
+// Paragraphs, runs and their formats.
+#define PENLARK_MODEL_PARAGRAPH_RECORDS(X) \
+  X(penlark::model::DocumentParagraph) \
+  X(penlark::model::DocumentRun) \
+  X(penlark::model::DocumentRunDirectFormat) \
+  X(penlark::model::DocumentRunTextBorder) \
+  X(penlark::model::DocumentPositionalTab) \
+  X(penlark::model::DocumentStyleRef) \
+  X(penlark::model::DocumentNumberingRef) \
+  X(penlark::model::DocumentNoteReference) \
+  X(penlark::model::DocumentParagraphMarkFormat) \
+  X(penlark::model::TabStop)
+
+// Tables and unsupported blocks.
+#define PENLARK_MODEL_TABLE_RECORDS(X) \
+  X(penlark::model::DocumentTable) \
+  X(penlark::model::DocumentTableRow) \
+  X(penlark::model::DocumentTableCell) \
+  X(penlark::model::DocumentTableCellBorder) \
+  X(penlark::model::DocumentTableCellMargins) \
+  X(penlark::model::DocumentTableFloatingPlacement) \
+  X(penlark::model::DocumentTableConditionalFormatting) \
+  X(penlark::model::DocumentTableStyleLook) \
+  X(penlark::model::DocumentTableGridModel) \
+  X(penlark::model::DocumentTableGridColumn) \
+  X(penlark::model::DocumentUnsupportedBlock)
+
+// Stories, sections and the records beside them.
+#define PENLARK_MODEL_STORY_RECORDS(X) \
+  X(penlark::model::DocumentBody) \
+  X(penlark::model::DocumentHeader) \
+  X(penlark::model::DocumentFooter) \
+  X(penlark::model::DocumentNote) \
+  X(penlark::model::DocumentComment) \
+  X(penlark::model::DocumentTrackedChange) \
+  X(penlark::model::DocumentField) \
+  X(penlark::model::DocumentSection) \
+  X(penlark::model::SectionReference) \
+  X(penlark::model::DocumentPageBorder) \
+  X(penlark::model::DocumentNoteProperties)
+
+// Objects.
+#define PENLARK_MODEL_OBJECT_RECORDS(X) \
+  X(penlark::model::DocumentObject) \
+  X(penlark::model::DocumentDrawingTextboxParagraph) \
+  X(penlark::model::DocumentDrawingTextboxTextSpan) \
+  X(penlark::model::DocumentDrawingTextboxTable) \
+  X(penlark::model::DocumentDrawingTextboxTableRow) \
+  X(penlark::model::DocumentDrawingTextboxTableCell)
+
+// The document and its definitions.
+#define PENLARK_MODEL_DOCUMENT_RECORDS(X) \
+  X(penlark::model::CanonicalDocument) \
+  X(penlark::model::DocumentStyleDefinition) \
+  X(penlark::model::NumberingDefinition) \
+  X(penlark::model::NumberingLevelDefinition) \
+  X(penlark::model::DocumentProtection) \
+  X(penlark::model::DocumentProtectionPasswordMetadata) \
+  X(penlark::model::DocumentPermissionRange) \
+  X(penlark::model::DocumentBibliography) \
+  X(penlark::model::DocumentBibliographySource) \
+  X(penlark::model::DocumentSupportMarker) \
+  X(penlark::model::DocumentDesign) \
+  X(penlark::model::DocumentWatermark)
+
+#define PENLARK_MODEL_RECORDS(X) \
+  PENLARK_MODEL_PARAGRAPH_RECORDS(X) \
+  PENLARK_MODEL_TABLE_RECORDS(X) \
+  PENLARK_MODEL_STORY_RECORDS(X) \
+  PENLARK_MODEL_OBJECT_RECORDS(X) \
+  PENLARK_MODEL_DOCUMENT_RECORDS(X)
 
 namespace penlark::model::block_json {
 
