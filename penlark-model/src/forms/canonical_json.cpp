@@ -30,32 +30,7 @@ std::string CanonicalJsonError::message() const {
 
 namespace {
 
-// Compact bytes straight into an FNV-1a 64 state, every record's keys
-// arriving in byte order: the canonical form, hashed as it is made.
-class CanonicalHashWriter {
- public:
-  static constexpr bool sorted_keys = true;
-
-  explicit CanonicalHashWriter(std::uint64_t state) : inner_(json::Fnv1a64Sink{state}) {}
-  std::uint64_t state() { return inner_.sink().state; }
-
-  void begin_object() { inner_.begin_object(); }
-  void end_object() { inner_.end_object(); }
-  void begin_array() { inner_.begin_array(); }
-  void end_array() { inner_.end_array(); }
-  void key(std::string_view key) { inner_.key(key); }
-  void null() { inner_.null(); }
-  void boolean(bool b) { inner_.boolean(b); }
-  void unsigned_integer(std::uint64_t u) { inner_.unsigned_integer(u); }
-  void signed_integer(std::int64_t i) { inner_.signed_integer(i); }
-  void floating(double d) { inner_.floating(d); }
-  void string(std::string_view s) { inner_.string(s); }
-  void begin_variant(std::string_view name) { inner_.begin_variant(name); }
-  void end_variant() { inner_.end_variant(); }
-
- private:
-  json::HashWriter inner_;
-};
+using CanonicalHashWriter = json::CanonicalHashWriter;
 
 bool left_out_of_document_hash(const DocumentSupportMarker& marker) {
   return marker.kind == kTrackRevisionsDefaultOffKind || marker.kind == kTrackRevisionsEnabledKind;
@@ -164,7 +139,7 @@ void hash_canonical_record(std::uint64_t& state, const T& record) {
   state = w.state();
 }
 
-#define PENLARK_MODEL_JSON_WRITERS(T)                               \
+#define PENLARK_MODEL_FORM_WRITERS(T)                               \
   template std::string write_record_readable<T>(const T&);          \
   template std::string write_record_compact<T>(const T&);           \
   template void write_canonical_record<T>(std::string&, const T&);  \
@@ -172,6 +147,6 @@ void hash_canonical_record(std::uint64_t& state, const T& record) {
   template json::Value record_to_json_value<T>(const T&);           \
   template void hash_canonical_record<T>(std::uint64_t&, const T&);
 
-PENLARK_MODEL_JSON_TYPES(PENLARK_MODEL_JSON_WRITERS)
+PENLARK_MODEL_JSON_TYPES(PENLARK_MODEL_FORM_WRITERS)
 
 }  // namespace penlark::model

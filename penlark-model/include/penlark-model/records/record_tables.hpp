@@ -1331,3 +1331,59 @@ struct WriteOverride<std::vector<penlark::model::DocumentBlock>> {
 };
 
 }  // namespace platform::json
+
+// ---------------------------------------------------------------- compiled once
+
+// The writers and readers of each record are compiled once, in the
+// record_json_*.cpp units of this library (one group of records and one
+// road each), and only called from every other unit: compiling a record's
+// writer or reader then stops at the records it nests.
+#define PENLARK_MODEL_JSON_WRITER(KEYWORD, W, T) \
+  KEYWORD template void platform::json::detail::write_members<W, T>(W&, const T&, std::string_view, std::string_view);
+#define PENLARK_MODEL_JSON_WRITERS(KEYWORD, T)                                  \
+  PENLARK_MODEL_JSON_WRITER(KEYWORD, platform::json::PrettyWriter, T)          \
+  PENLARK_MODEL_JSON_WRITER(KEYWORD, platform::json::CompactWriter, T)         \
+  PENLARK_MODEL_JSON_WRITER(KEYWORD, platform::json::CanonicalWriter, T)       \
+  PENLARK_MODEL_JSON_WRITER(KEYWORD, platform::json::CanonicalHashWriter, T)   \
+  PENLARK_MODEL_JSON_WRITER(KEYWORD, platform::json::ValueBuilder, T)
+#define PENLARK_MODEL_JSON_TEXT_READER(KEYWORD, T)                                                       \
+  KEYWORD template platform::json::Decoded<T> platform::json::detail::decode_record<T, platform::json::TextReader&>( \
+      platform::json::TextReader&, std::string_view, bool);
+#define PENLARK_MODEL_JSON_CONTENT_READER(KEYWORD, T)                                                   \
+  KEYWORD template platform::json::Decoded<T> platform::json::detail::decode_record<T, platform::json::Content>( \
+      platform::json::Content&&, std::string_view, bool);
+
+// Lists of blocks and blocks (their variant and explicit stack).
+#define PENLARK_MODEL_JSON_BLOCK_WRITER(KEYWORD, W)                                          \
+  KEYWORD template void platform::json::write_json<W, std::vector<penlark::model::DocumentBlock>>( \
+      W&, const std::vector<penlark::model::DocumentBlock>&);                                  \
+  KEYWORD template void platform::json::write_json<W, penlark::model::DocumentBlock>(W&, const penlark::model::DocumentBlock&);
+#define PENLARK_MODEL_JSON_BLOCK_WRITERS(KEYWORD)                                 \
+  PENLARK_MODEL_JSON_BLOCK_WRITER(KEYWORD, platform::json::PrettyWriter)          \
+  PENLARK_MODEL_JSON_BLOCK_WRITER(KEYWORD, platform::json::CompactWriter)         \
+  PENLARK_MODEL_JSON_BLOCK_WRITER(KEYWORD, platform::json::CanonicalWriter)       \
+  PENLARK_MODEL_JSON_BLOCK_WRITER(KEYWORD, platform::json::CanonicalHashWriter)   \
+  PENLARK_MODEL_JSON_BLOCK_WRITER(KEYWORD, platform::json::ValueBuilder)
+#define PENLARK_MODEL_JSON_BLOCK_TEXT_READER(KEYWORD)                                       \
+  KEYWORD template platform::json::Decoded<penlark::model::DocumentBlock>                    \
+  platform::json::detail::decode<penlark::model::DocumentBlock, platform::json::TextReader&>( \
+      platform::json::TextReader&, platform::json::detail::Hints);
+#define PENLARK_MODEL_JSON_BLOCK_CONTENT_READER(KEYWORD)                                   \
+  KEYWORD template platform::json::Decoded<penlark::model::DocumentBlock>                   \
+  platform::json::detail::decode<penlark::model::DocumentBlock, platform::json::Content>(   \
+      platform::json::Content&&, platform::json::detail::Hints);
+
+#define PENLARK_MODEL_EXTERN_JSON(T)          \
+  PENLARK_MODEL_JSON_WRITERS(extern, T)       \
+  PENLARK_MODEL_JSON_TEXT_READER(extern, T)   \
+  PENLARK_MODEL_JSON_CONTENT_READER(extern, T)
+PENLARK_MODEL_RECORDS(PENLARK_MODEL_EXTERN_JSON)
+#undef PENLARK_MODEL_EXTERN_JSON
+PENLARK_MODEL_JSON_BLOCK_WRITERS(extern)
+PENLARK_MODEL_JSON_BLOCK_TEXT_READER(extern)
+PENLARK_MODEL_JSON_BLOCK_CONTENT_READER(extern)
+
+// What a record_json_*.cpp unit compiles, X(T) for each record of its group.
+#define PENLARK_MODEL_COMPILE_JSON_WRITERS(T) PENLARK_MODEL_JSON_WRITERS(, T)
+#define PENLARK_MODEL_COMPILE_JSON_TEXT_READER(T) PENLARK_MODEL_JSON_TEXT_READER(, T)
+#define PENLARK_MODEL_COMPILE_JSON_CONTENT_READER(T) PENLARK_MODEL_JSON_CONTENT_READER(, T)

@@ -405,6 +405,34 @@ Value to_value(const T& value) {
   return builder.take();
 }
 
+// Compact bytes straight into an FNV-1a 64 state, every record's keys
+// arriving in byte order: the canonical form of records, hashed as it is
+// made, without holding the text.
+class CanonicalHashWriter {
+ public:
+  static constexpr bool sorted_keys = true;
+
+  explicit CanonicalHashWriter(std::uint64_t state = kFnv1a64Offset) : inner_(Fnv1a64Sink{state}) {}
+  std::uint64_t state() { return inner_.sink().state; }
+
+  void begin_object() { inner_.begin_object(); }
+  void end_object() { inner_.end_object(); }
+  void begin_array() { inner_.begin_array(); }
+  void end_array() { inner_.end_array(); }
+  void key(std::string_view key) { inner_.key(key); }
+  void null() { inner_.null(); }
+  void boolean(bool b) { inner_.boolean(b); }
+  void unsigned_integer(std::uint64_t u) { inner_.unsigned_integer(u); }
+  void signed_integer(std::int64_t i) { inner_.signed_integer(i); }
+  void floating(double d) { inner_.floating(d); }
+  void string(std::string_view s) { inner_.string(s); }
+  void begin_variant(std::string_view name) { inner_.begin_variant(name); }
+  void end_variant() { inner_.end_variant(); }
+
+ private:
+  HashWriter inner_;
+};
+
 // FNV-1a 64 of the canonical bytes, fed into `state`.
 template <class T>
 std::uint64_t hash_fnv1a64(const T& value, std::uint64_t state = kFnv1a64Offset) {
@@ -463,18 +491,28 @@ Decoded<void> read_field(T& out, Source&& source) {
   return {};
 }
 
-template <class T>
+// Reads the keys of a T on one road, `Content` or `TextReader`: a record is
+// read on one road throughout, so the other road's entry is never taken, and
+// each road of a record can be compiled on its own.
+template <class T, class Road>
 class RecordDecoder final : public RecordTarget {
  public:
   explicit RecordDecoder(T& out) : out_(&out) {}
   Decoded<void> read(std::size_t index, Content&& value) override {
-    return dispatch(index, std::move(value), std::make_index_sequence<Shape<T>::size>{});
+    if constexpr (std::is_same_v<Road, Content>)
+      return dispatch(index, std::move(value), std::make_index_sequence<Shape<T>::size>{});
+    else
+      return other_road();
   }
   Decoded<void> read(std::size_t index, TextReader& reader) override {
-    return dispatch(index, reader, std::make_index_sequence<Shape<T>::size>{});
+    if constexpr (std::is_same_v<Road, TextReader>)
+      return dispatch(index, reader, std::make_index_sequence<Shape<T>::size>{});
+    else
+      return other_road();
   }
 
  private:
+  static Decoded<void> other_road() { return std::unexpected(DecodeError("record read on another road")); }
   // One reader per key, reached through a table: a record with many keys
   // gets one small function per key rather than one that holds them all.
   template <class Source, std::size_t... I>
@@ -494,7 +532,7 @@ RecordShape shape_of(std::string_view name, bool variant) {
 template <class T, class Source>
 Decoded<T> decode_record(Source&& source, std::string_view name, bool variant) {
   T out{};
-  RecordDecoder<T> target(out);
+  RecordDecoder<T, std::remove_cvref_t<Source>> target(out);
   const RecordShape shape = shape_of<T>(name, variant);
   if (auto r = read_record(std::forward<Source>(source), shape, target); !r)
     return std::unexpected(std::move(r.error()));

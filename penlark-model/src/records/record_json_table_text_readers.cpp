@@ -1,0 +1,6 @@
+// The readers from JSON text of the table and unsupported-block records
+// (record_tables.hpp), compiled once here.
+
+#include "penlark-model/records/record_tables.hpp"
+
+PENLARK_MODEL_TABLE_RECORDS(PENLARK_MODEL_COMPILE_JSON_TEXT_READER)
