@@ -7,9 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "penlark-model/forms/canonical_json.hpp"
-#include "penlark-model/forms/debug_form.hpp"
-#include "penlark-model/records/record_tables.hpp"
+#include "records/member_checks.hpp"
 
 namespace penlark::model {
 namespace {
@@ -71,67 +69,13 @@ TEST(ModelEquality, BlocksCompareEveryPartExactly) {
   }
 }
 
-// Changes one member away from what it holds: a flag flipped, a number
-// stepped, a text lengthened, an absent value made present and empty (a
-// present one absent), a list made longer, a record changed in its first
-// member.
-template <class M>
-void vary(M& value) {
-  using platform::json::RecordTraits;
-  if constexpr (std::is_same_v<M, bool>) {
-    value = !value;
-  } else if constexpr (std::is_arithmetic_v<M>) {
-    value = static_cast<M>(value + 1);
-  } else if constexpr (std::is_same_v<M, std::string>) {
-    value += 'x';
-  } else if constexpr (std::is_enum_v<M>) {
-    value = static_cast<M>((static_cast<std::size_t>(value) + 1) % platform::json::EnumTraits<M>::names.size());
-  } else if constexpr (requires { value.has_value(); }) {
-    if (value)
-      value.reset();
-    else
-      value.emplace();
-  } else if constexpr (requires { value.emplace_back(); }) {
-    value.emplace_back();
-  } else if constexpr (requires { RecordTraits<M>::fields; }) {
-    vary(value.*(platform::json::get_field<0>(RecordTraits<M>::fields).member));
-  } else {
-    vary(value.*(platform::json::get_field<0>(RecordTraits<M>::memory_fields).member));
-  }
-}
+#define PENLARK_CHECK_EVERY_MEMBER(T) member_checks::check_every_member<T>(faults);
 
-// Every member of R, with a key or kept only in memory, takes part in ==,
-// in the debug form and, when written, in the canonical JSON.
-template <class R>
-void check_every_member(std::vector<std::string>& faults) {
-  using Traits = platform::json::RecordTraits<R>;
-  const R base{};
-  const std::string base_debug = debug_text(base);
-  std::string base_json;
-  if constexpr (requires { Traits::fields; }) base_json = write_record_canonical(base);
-  const auto check = [&](bool keyed, const auto& f) {
-    R changed = base;
-    vary(changed.*(f.member));
-    const std::string name = std::string(Traits::name) + "." + std::string(f.key);
-    if (changed == base || !(R(changed) == changed)) faults.push_back(name + ": equality");
-    if (debug_text(changed) == base_debug) faults.push_back(name + ": debug form");
-    if constexpr (requires { Traits::fields; }) {
-      const bool written = !(f.omit_if && f.omit_if(changed.*(f.member)));
-      if (keyed && written && write_record_canonical(changed) == base_json) faults.push_back(name + ": JSON");
-    }
-  };
-  if constexpr (requires { Traits::fields; })
-    Traits::fields.apply([&](const auto&... f) { (check(true, f), ...); });
-  if constexpr (requires { Traits::memory_fields; })
-    Traits::memory_fields.apply([&](const auto&... f) { (check(false, f), ...); });
-}
-
-TEST(ModelEquality, EveryMemberOfEveryRecordCounts) {
+TEST(ModelEquality, EveryMemberOfTheBlockAndStoryRecordsCounts) {
   std::vector<std::string> faults;
-#define PENLARK_CHECK_EVERY_MEMBER(T) check_every_member<T>(faults);
-  PENLARK_MODEL_RECORDS(PENLARK_CHECK_EVERY_MEMBER)
-  PENLARK_CHECK_EVERY_MEMBER(DocumentStyleParagraphFormat)
-#undef PENLARK_CHECK_EVERY_MEMBER
+  PENLARK_MODEL_PARAGRAPH_RECORDS(PENLARK_CHECK_EVERY_MEMBER)
+  PENLARK_MODEL_TABLE_RECORDS(PENLARK_CHECK_EVERY_MEMBER)
+  PENLARK_MODEL_STORY_RECORDS(PENLARK_CHECK_EVERY_MEMBER)
   EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 }
 
