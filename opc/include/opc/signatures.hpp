@@ -88,7 +88,7 @@ template <>
 struct RecordTraits<opc::SignatureVerificationStep> {
   using T = opc::SignatureVerificationStep;
   static constexpr std::string_view name = "SignatureVerificationStep";
-  static constexpr auto fields = std::tuple{field("kind", &T::kind), field("target", &T::target),
+  static constexpr auto fields = Fields{field("kind", &T::kind), field("target", &T::target),
                                             field("algorithm", &T::algorithm, Absent::Null),
                                             field("outcome", &T::outcome), field("reason", &T::reason)};
 };
@@ -98,7 +98,7 @@ struct RecordTraits<opc::SignatureVerification> {
   using T = opc::SignatureVerification;
   static constexpr std::string_view name = "SignatureVerification";
   static constexpr auto fields =
-      std::tuple{field("part_name", &T::part_name), field("outcome", &T::outcome), field("reason", &T::reason),
+      Fields{field("part_name", &T::part_name), field("outcome", &T::outcome), field("reason", &T::reason),
                  field("certificate_trust_checked", &T::certificate_trust_checked), field("steps", &T::steps)};
 };
 
@@ -106,7 +106,7 @@ template <>
 struct RecordTraits<opc::SignaturePartInspection> {
   using T = opc::SignaturePartInspection;
   static constexpr std::string_view name = "SignaturePartInspection";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("part_name", &T::part_name),
       field("signature_method", &T::signature_method, Absent::Null),
       field("canonicalization_method", &T::canonicalization_method, Absent::Null),

@@ -11,7 +11,7 @@ template <>
 struct RecordTraits<penlark::style::StyleStatusCounts> {
   using S = penlark::style::StyleStatusCounts;
   static constexpr std::string_view name = "StyleStatusCounts";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("declared", &S::declared), field("theme_resolved", &S::theme_resolved),
       field("fallback_pending", &S::fallback_pending),
       field("missing_reference", &S::missing_reference)};
@@ -21,7 +21,7 @@ template <>
 struct RecordTraits<penlark::style::FontLookupStatusCounts> {
   using S = penlark::style::FontLookupStatusCounts;
   static constexpr std::string_view name = "FontLookupStatusCounts";
-  static constexpr auto fields = std::tuple{field("found", &S::found),
+  static constexpr auto fields = Fields{field("found", &S::found),
                                             field("fallback_selected", &S::fallback_selected),
                                             field("missing", &S::missing)};
 };
@@ -31,7 +31,7 @@ struct RecordTraits<penlark::style::MeasurementStatusCounts> {
   using S = penlark::style::MeasurementStatusCounts;
   static constexpr std::string_view name = "MeasurementStatusCounts";
   static constexpr auto fields =
-      std::tuple{field("measured", &S::measured),
+      Fields{field("measured", &S::measured),
                  field("pending_native_metrics", &S::pending_native_metrics),
                  field("not_measured", &S::not_measured)};
 };
@@ -40,7 +40,7 @@ template <>
 struct RecordTraits<penlark::style::ShapingStatusCounts> {
   using S = penlark::style::ShapingStatusCounts;
   static constexpr std::string_view name = "ShapingStatusCounts";
-  static constexpr auto fields = std::tuple{field("unshaped_latin_safe", &S::unshaped_latin_safe),
+  static constexpr auto fields = Fields{field("unshaped_latin_safe", &S::unshaped_latin_safe),
                                             field("shaping_required", &S::shaping_required)};
 };
 
@@ -49,7 +49,7 @@ struct RecordTraits<penlark::style::FontCandidate> {
   using S = penlark::style::FontCandidate;
   static constexpr std::string_view name = "FontCandidate";
   static constexpr auto fields =
-      std::tuple{field("slot", &S::slot), field("family_name", &S::family_name),
+      Fields{field("slot", &S::slot), field("family_name", &S::family_name),
                  field("source_kind", &S::source_kind), field("source_ref", &S::source_ref)};
 };
 
@@ -58,7 +58,7 @@ struct RecordTraits<penlark::style::FontFallbackEntry> {
   using S = penlark::style::FontFallbackEntry;
   static constexpr std::string_view name = "FontFallbackEntry";
   static constexpr auto fields =
-      std::tuple{field("family_name", &S::family_name),
+      Fields{field("family_name", &S::family_name),
                  field("source_kind", &S::source_kind),
                  field("source_ref", &S::source_ref), field("slots", &S::slots)};
 };
@@ -67,7 +67,7 @@ template <>
 struct RecordTraits<penlark::style::FontLookupResult> {
   using S = penlark::style::FontLookupResult;
   static constexpr std::string_view name = "FontLookupResult";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("status", &S::status),
       field("requested_family_chain", &S::requested_family_chain),
       field("resolved_family_name", &S::resolved_family_name, Absent::Null),
@@ -81,7 +81,7 @@ struct RecordTraits<penlark::style::MeasurementPlan> {
   using S = penlark::style::MeasurementPlan;
   static constexpr std::string_view name = "MeasurementPlan";
   static constexpr auto fields =
-      std::tuple{field("status", &S::status), field("shaping_status", &S::shaping_status),
+      Fields{field("status", &S::status), field("shaping_status", &S::shaping_status),
                  field("request_id", &S::request_id, Absent::Null),
                  field("reason", &S::reason), field("family_chain", &S::family_chain),
                  field("font_size_half_points", &S::font_size_half_points, Absent::Null)};
@@ -93,7 +93,7 @@ template <>
 struct RecordTraits<penlark::style::MeasurementResult> {
   using S = penlark::style::MeasurementResult;
   static constexpr std::string_view name = "MeasurementResult";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("status", &S::status),
       field("shaping_status", &S::shaping_status),
       field("engine", &S::engine),
@@ -118,7 +118,7 @@ struct RecordTraits<penlark::style::StyleSupportMarker> {
   using S = penlark::style::StyleSupportMarker;
   static constexpr std::string_view name = "StyleSupportMarker";
   static constexpr auto fields =
-      std::tuple{field("kind", &S::kind), field("location", &S::location),
+      Fields{field("kind", &S::kind), field("location", &S::location),
                  field("detail", &S::detail)};
 };
 
@@ -126,7 +126,7 @@ template <>
 struct RecordTraits<penlark::style::StyleDefinitionSnapshot> {
   using S = penlark::style::StyleDefinitionSnapshot;
   static constexpr std::string_view name = "StyleDefinitionSnapshot";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("style_id", &S::style_id),
       field("style_type", &S::style_type),
       field("name", &S::name, Absent::Null),
@@ -150,7 +150,7 @@ template <>
 struct RecordTraits<penlark::style::StyleRunSnapshot> {
   using S = penlark::style::StyleRunSnapshot;
   static constexpr std::string_view name = "StyleRunSnapshot";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("location", &S::location),
       field("text", &S::text),
       field("paragraph_style_id", &S::paragraph_style_id, Absent::Null),
@@ -193,7 +193,7 @@ struct RecordTraits<penlark::style::MeasurementRequest> {
   using S = penlark::style::MeasurementRequest;
   static constexpr std::string_view name = "MeasurementRequest";
   static constexpr auto fields =
-      std::tuple{field("request_id", &S::request_id),
+      Fields{field("request_id", &S::request_id),
                  field("location", &S::location),
                  field("text", &S::text),
                  field("font_status", &S::font_status),
@@ -210,7 +210,7 @@ struct RecordTraits<penlark::style::ThemeFontEntry> {
   using S = penlark::style::ThemeFontEntry;
   static constexpr std::string_view name = "ThemeFontEntry";
   static constexpr auto fields =
-      std::tuple{field("theme_key", &S::theme_key), field("family_name", &S::family_name)};
+      Fields{field("theme_key", &S::theme_key), field("family_name", &S::family_name)};
 };
 
 template <>
@@ -218,21 +218,21 @@ struct RecordTraits<penlark::style::ThemeColorEntry> {
   using S = penlark::style::ThemeColorEntry;
   static constexpr std::string_view name = "ThemeColorEntry";
   static constexpr auto fields =
-      std::tuple{field("theme_key", &S::theme_key), field("rgb", &S::rgb)};
+      Fields{field("theme_key", &S::theme_key), field("rgb", &S::rgb)};
 };
 
 template <>
 struct RecordTraits<penlark::style::FontTableFamilyEntry> {
   using S = penlark::style::FontTableFamilyEntry;
   static constexpr std::string_view name = "FontTableFamilyEntry";
-  static constexpr auto fields = std::tuple{field("family_name", &S::family_name)};
+  static constexpr auto fields = Fields{field("family_name", &S::family_name)};
 };
 
 template <>
 struct RecordTraits<penlark::style::StyleSnapshot> {
   using S = penlark::style::StyleSnapshot;
   static constexpr std::string_view name = "StyleSnapshot";
-  static constexpr auto fields = std::tuple{field("model_version", &S::model_version),
+  static constexpr auto fields = Fields{field("model_version", &S::model_version),
                                             field("stage_id", &S::stage_id),
                                             field("stage_name", &S::stage_name),
                                             field("measurement_status", &S::measurement_status),

@@ -138,60 +138,60 @@ struct VariantTraits<q7::model::Element> {
   template <>                                           \
   struct RecordTraits<q7::model::R> {                   \
     static constexpr std::string_view name = N;         \
-    static constexpr auto fields = std::tuple{};        \
+    static constexpr auto fields = Fields{};        \
     static constexpr bool unit = true;                  \
   };
 
 // Geometry and links.
 Q7_RECORD(Transform)
-  static constexpr auto fields = std::tuple{field("x", &T::x), field("y", &T::y), field("width", &T::width),
+  static constexpr auto fields = Fields{field("x", &T::x), field("y", &T::y), field("width", &T::width),
                                             field("height", &T::height), field("rotation", &T::rotation)};
 };
 Q7_RECORD(PageSize)
-  static constexpr auto fields = std::tuple{field("width", &T::width), field("height", &T::height)};
+  static constexpr auto fields = Fields{field("width", &T::width), field("height", &T::height)};
 };
 Q7_RECORD(PathSpace)
-  static constexpr auto fields = std::tuple{field("width", &T::width), field("height", &T::height)};
+  static constexpr auto fields = Fields{field("width", &T::width), field("height", &T::height)};
 };
 Q7_RECORD(Crop)
-  static constexpr auto fields = std::tuple{field("left", &T::left), field("top", &T::top), field("right", &T::right),
+  static constexpr auto fields = Fields{field("left", &T::left), field("top", &T::top), field("right", &T::right),
                                             field("bottom", &T::bottom)};
 };
 Q7_RECORD(SlidePoint)
-  static constexpr auto fields = std::tuple{field("x", &T::x), field("y", &T::y)};
+  static constexpr auto fields = Fields{field("x", &T::x), field("y", &T::y)};
 };
 Q7_RECORD(SlideShare)
-  static constexpr auto fields = std::tuple{field("x", &T::x), field("y", &T::y)};
+  static constexpr auto fields = Fields{field("x", &T::x), field("y", &T::y)};
 };
 Q7_RECORD(ShapePath)
   static constexpr auto fields =
-      std::tuple{field("d", &T::d), field_if("fill", &T::fill, &is_true), field_if("stroke", &T::stroke, &is_true)};
+      Fields{field("d", &T::d), field_if("fill", &T::fill, &is_true), field_if("stroke", &T::stroke, &is_true)};
 };
 Q7_RECORD(ShapeAdjust)
-  static constexpr auto fields = std::tuple{field("name", &T::name), field("formula", &T::formula)};
+  static constexpr auto fields = Fields{field("name", &T::name), field("formula", &T::formula)};
 };
 Q7_RECORD(UrlLink)
-  static constexpr auto fields = std::tuple{field("url", &T::url)};
+  static constexpr auto fields = Fields{field("url", &T::url)};
 };
 Q7_RECORD(SlideLink)
-  static constexpr auto fields = std::tuple{field("slideId", &T::slideId)};
+  static constexpr auto fields = Fields{field("slideId", &T::slideId)};
 };
 Q7_RECORD(JumpLink)
-  static constexpr auto fields = std::tuple{field("jump", &T::jump)};
+  static constexpr auto fields = Fields{field("jump", &T::jump)};
 };
 Q7_RECORD(MacroLink)
-  static constexpr auto fields = std::tuple{field("name", &T::name)};
+  static constexpr auto fields = Fields{field("name", &T::name)};
 };
 Q7_RECORD(PathMove)
-  static constexpr auto fields = std::tuple{field("x", &T::x), field("y", &T::y)};
+  static constexpr auto fields = Fields{field("x", &T::x), field("y", &T::y)};
   static constexpr bool closed = true;
 };
 Q7_RECORD(PathLine)
-  static constexpr auto fields = std::tuple{field("x", &T::x), field("y", &T::y)};
+  static constexpr auto fields = Fields{field("x", &T::x), field("y", &T::y)};
   static constexpr bool closed = true;
 };
 Q7_RECORD(PathCurve)
-  static constexpr auto fields = std::tuple{field("x1", &T::x1), field("y1", &T::y1), field("x2", &T::x2),
+  static constexpr auto fields = Fields{field("x1", &T::x1), field("y1", &T::y1), field("x2", &T::x2),
                                             field("y2", &T::y2), field("x", &T::x), field("y", &T::y)};
   static constexpr bool closed = true;
 };
@@ -200,66 +200,66 @@ Q7_UNIT_RECORD(PathClose, "PathClose")
 // Outlines, colours and fills.
 Q7_RECORD(ShapeLine)
   static constexpr auto fields =
-      std::tuple{always_defaulted("color", &T::color), field("width", &T::width), field("dash", &T::dash)};
+      Fields{always_defaulted("color", &T::color), field("width", &T::width), field("dash", &T::dash)};
 };
 Q7_RECORD(LineEnd)
-  static constexpr auto fields = std::tuple{field("kind", &T::kind), field("width", &T::width), field("length", &T::length)};
+  static constexpr auto fields = Fields{field("kind", &T::kind), field("width", &T::width), field("length", &T::length)};
 };
 Q7_RECORD(ColorOp)
-  static constexpr auto fields = std::tuple{field("op", &T::op), field("value", &T::value)};
+  static constexpr auto fields = Fields{field("op", &T::op), field("value", &T::value)};
 };
 Q7_RECORD(StyleColorOp)
-  static constexpr auto fields = std::tuple{field("op", &T::op), field("value", &T::value)};
+  static constexpr auto fields = Fields{field("op", &T::op), field("value", &T::value)};
 };
 Q7_RECORD(ThemeColorRef)
   static constexpr auto fields =
-      std::tuple{field("slot", &T::slot), if_any("ops", &T::ops), omit_none("scheme", &T::scheme)};
+      Fields{field("slot", &T::slot), if_any("ops", &T::ops), omit_none("scheme", &T::scheme)};
 };
 Q7_RECORD(StyleColor)
   static constexpr auto fields =
-      std::tuple{omit_none("color", &T::color), field("ops", &T::ops), omit_none("alpha", &T::alpha)};
+      Fields{omit_none("color", &T::color), field("ops", &T::ops), omit_none("alpha", &T::alpha)};
 };
 Q7_RECORD(StyleFill)
-  static constexpr auto fields = std::tuple{field("color", &T::color), omit_none("alpha", &T::alpha)};
+  static constexpr auto fields = Fields{field("color", &T::color), omit_none("alpha", &T::alpha)};
 };
 Q7_RECORD(GradientStop)
   static constexpr auto fields =
-      std::tuple{field("position", &T::position), field("color", &T::color), omit_none("alpha", &T::alpha)};
+      Fields{field("position", &T::position), field("color", &T::color), omit_none("alpha", &T::alpha)};
 };
 Q7_RECORD(ShapeGradient)
-  static constexpr auto fields = std::tuple{field("angle", &T::angle), field("scaled", &T::scaled), field("stops", &T::stops)};
+  static constexpr auto fields = Fields{field("angle", &T::angle), field("scaled", &T::scaled), field("stops", &T::stops)};
 };
 Q7_RECORD(GradientPath)
-  static constexpr auto fields = std::tuple{field("kind", &T::kind), field("left", &T::left), field("top", &T::top),
+  static constexpr auto fields = Fields{field("kind", &T::kind), field("left", &T::left), field("top", &T::top),
                                             field("right", &T::right), field("bottom", &T::bottom)};
 };
 Q7_RECORD(BackgroundGradient)
-  static constexpr auto fields = std::tuple{field("angle", &T::angle), field("scaled", &T::scaled),
+  static constexpr auto fields = Fields{field("angle", &T::angle), field("scaled", &T::scaled),
                                             field("stops", &T::stops), field("path", &T::path, Absent::Omit)};
 };
 Q7_RECORD(PatternFill)
   static constexpr auto fields =
-      std::tuple{field("preset", &T::preset), field("foreground", &T::foreground), field("background", &T::background),
+      Fields{field("preset", &T::preset), field("foreground", &T::foreground), field("background", &T::background),
                  omit_none("foregroundAlpha", &T::foregroundAlpha), omit_none("backgroundAlpha", &T::backgroundAlpha)};
   static constexpr bool closed = true;
 };
 Q7_RECORD(ColorChange)
-  static constexpr auto fields = std::tuple{field("from", &T::from), field("to", &T::to),
+  static constexpr auto fields = Fields{field("from", &T::from), field("to", &T::to),
                                             omit_none("toAlpha", &T::toAlpha), if_true("ignoreAlpha", &T::ignoreAlpha)};
 };
 Q7_RECORD(PictureTile)
-  static constexpr auto fields = std::tuple{field("x", &T::x),           field("y", &T::y),
+  static constexpr auto fields = Fields{field("x", &T::x),           field("y", &T::y),
                                             field("scaleX", &T::scaleX), field("scaleY", &T::scaleY),
                                             field("flip", &T::flip),     field("align", &T::align)};
 };
 Q7_RECORD(PictureFill)
   static constexpr auto fields =
-      std::tuple{field("mediaId", &T::mediaId),     omit_none("crop", &T::crop),   omit_none("stretch", &T::stretch),
+      Fields{field("mediaId", &T::mediaId),     omit_none("crop", &T::crop),   omit_none("stretch", &T::stretch),
                  omit_none("tile", &T::tile),       omit_none("alpha", &T::alpha), omit_none("duotone", &T::duotone)};
 };
 Q7_RECORD(PictureRecolor)
   static constexpr auto fields =
-      std::tuple{if_true("grayscale", &T::grayscale), omit_none("duotone", &T::duotone),
+      Fields{if_true("grayscale", &T::grayscale), omit_none("duotone", &T::duotone),
                  omit_none("brightness", &T::brightness), omit_none("contrast", &T::contrast),
                  omit_none("colorChange", &T::colorChange)};
 };
@@ -267,47 +267,47 @@ Q7_RECORD(PictureRecolor)
 // Effects.
 Q7_RECORD(ShapeShadow)
   static constexpr auto fields =
-      std::tuple{field("kind", &T::kind),         omit_none("preset", &T::preset), field("color", &T::color),
+      Fields{field("kind", &T::kind),         omit_none("preset", &T::preset), field("color", &T::color),
                  field("alpha", &T::alpha),       field("blur", &T::blur),         field("distance", &T::distance),
                  field("direction", &T::direction), omit_none("scaleX", &T::scaleX), omit_none("scaleY", &T::scaleY)};
 };
 Q7_RECORD(ShapeReflection)
-  static constexpr auto fields = std::tuple{field("alpha", &T::alpha), field("size", &T::size), field("blur", &T::blur),
+  static constexpr auto fields = Fields{field("alpha", &T::alpha), field("size", &T::size), field("blur", &T::blur),
                                             field("distance", &T::distance), omit_none("direction", &T::direction)};
 };
 Q7_RECORD(ShapeGlow)
-  static constexpr auto fields = std::tuple{field("color", &T::color), field("alpha", &T::alpha), field("radius", &T::radius)};
+  static constexpr auto fields = Fields{field("color", &T::color), field("alpha", &T::alpha), field("radius", &T::radius)};
 };
 Q7_RECORD(ShapeSoftEdges)
-  static constexpr auto fields = std::tuple{field("radius", &T::radius)};
+  static constexpr auto fields = Fields{field("radius", &T::radius)};
 };
 Q7_RECORD(FillOverlay)
-  static constexpr auto fields = std::tuple{field("blend", &T::blend), omit_none("color", &T::color),
+  static constexpr auto fields = Fields{field("blend", &T::blend), omit_none("color", &T::color),
                                             omit_none("alpha", &T::alpha), omit_none("gradient", &T::gradient)};
 };
 Q7_RECORD(ShapeEffects)
   static constexpr auto fields =
-      std::tuple{omit_none("shadow", &T::shadow), omit_none("reflection", &T::reflection), omit_none("glow", &T::glow),
+      Fields{omit_none("shadow", &T::shadow), omit_none("reflection", &T::reflection), omit_none("glow", &T::glow),
                  omit_none("softEdges", &T::softEdges), omit_none("fillOverlay", &T::fillOverlay)};
 };
 
 // Text.
 Q7_RECORD(TextInsets)
-  static constexpr auto fields = std::tuple{field("left", &T::left), field("top", &T::top), field("right", &T::right),
+  static constexpr auto fields = Fields{field("left", &T::left), field("top", &T::top), field("right", &T::right),
                                             field("bottom", &T::bottom)};
 };
 Q7_RECORD(TextColumns)
-  static constexpr auto fields = std::tuple{field("count", &T::count), field("spacing", &T::spacing)};
+  static constexpr auto fields = Fields{field("count", &T::count), field("spacing", &T::spacing)};
 };
 Q7_RECORD(TextBody)
   static constexpr auto fields =
-      std::tuple{omit_none("insets", &T::insets),       omit_none("columns", &T::columns),
+      Fields{omit_none("insets", &T::insets),       omit_none("columns", &T::columns),
                  omit_none("vertical", &T::vertical),   omit_none("autofit", &T::autofit),
                  omit_none("wrap", &T::wrap),           omit_none("fontScale", &T::fontScale),
                  omit_none("lineSpacingReduction", &T::lineSpacingReduction)};
 };
 Q7_RECORD(TextRun)
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("text", &T::text),
       omit_none("bold", &T::bold),
       omit_none("italic", &T::italic),
@@ -333,17 +333,17 @@ Q7_RECORD(TextRun)
       omit_none("strikeStyle", &T::strikeStyle)};
 };
 Q7_RECORD(TabStop)
-  static constexpr auto fields = std::tuple{field("position", &T::position), field_if("align", &T::align, &is_left_tab)};
+  static constexpr auto fields = Fields{field("position", &T::position), field_if("align", &T::align, &is_left_tab)};
 };
 Q7_UNIT_RECORD(BulletNone, "BulletNone")
 Q7_RECORD(BulletChar)
-  static constexpr auto fields = std::tuple{field("char", &T::chars), omit_none("font", &T::font)};
+  static constexpr auto fields = Fields{field("char", &T::chars), omit_none("font", &T::font)};
 };
 Q7_RECORD(BulletNumber)
-  static constexpr auto fields = std::tuple{field("scheme", &T::scheme), omit_none("startAt", &T::startAt)};
+  static constexpr auto fields = Fields{field("scheme", &T::scheme), omit_none("startAt", &T::startAt)};
 };
 Q7_RECORD(ParagraphFormat)
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field_if("level", &T::level, &is_zero_u8),       omit_none("bullet", &T::bullet),
       omit_none("lineSpacing", &T::lineSpacing),       omit_none("spaceBefore", &T::spaceBefore),
       omit_none("spaceAfter", &T::spaceAfter),         omit_none("align", &T::align),
@@ -352,10 +352,10 @@ Q7_RECORD(ParagraphFormat)
       omit_none("bulletSize", &T::bulletSize),         if_any("tabs", &T::tabs)};
 };
 Q7_RECORD(ParagraphRange)
-  static constexpr auto fields = std::tuple{field("start", &T::start), field("end", &T::end)};
+  static constexpr auto fields = Fields{field("start", &T::start), field("end", &T::end)};
 };
 Q7_RECORD(LevelStyle)
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("level", &T::level),                 omit_none("bullet", &T::bullet),
       omit_none("marginLeft", &T::marginLeft),   omit_none("indent", &T::indent),
       omit_none("align", &T::align),             omit_none("lineSpacing", &T::lineSpacing),
@@ -367,11 +367,11 @@ Q7_RECORD(LevelStyle)
       omit_none("caps", &T::caps)};
 };
 Q7_RECORD(MasterTextStyles)
-  static constexpr auto fields = std::tuple{if_any("title", &T::title), if_any("body", &T::body), if_any("other", &T::other)};
+  static constexpr auto fields = Fields{if_any("title", &T::title), if_any("body", &T::body), if_any("other", &T::other)};
 };
 Q7_RECORD(TextStyle)
   static constexpr auto fields =
-      std::tuple{field("fontFamily", &T::fontFamily), field("fontSize", &T::fontSize),
+      Fields{field("fontFamily", &T::fontFamily), field("fontSize", &T::fontSize),
                  field("color", &T::color),           omit_none("colorTheme", &T::colorTheme),
                  omit_none("bold", &T::bold),         omit_none("italic", &T::italic),
                  omit_none("caps", &T::caps),         omit_none("outline", &T::outline),
@@ -379,14 +379,14 @@ Q7_RECORD(TextStyle)
 };
 Q7_RECORD(Placeholder)
   static constexpr auto fields =
-      std::tuple{field("idx", &T::idx),         field("kind", &T::kind),   field("transform", &T::transform),
+      Fields{field("idx", &T::idx),         field("kind", &T::kind),   field("transform", &T::transform),
                  field("fontSize", &T::fontSize), omit_none("align", &T::align), omit_none("anchor", &T::anchor),
                  if_any("levels", &T::levels)};
 };
 
 // Elements.
 Q7_RECORD(ShapeElement)
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("id", &T::id),
       field("preset", &T::preset),
       field("transform", &T::transform),
@@ -422,7 +422,7 @@ Q7_RECORD(ShapeElement)
       field_if("anchor", &T::anchor, &is_top)};
 };
 Q7_RECORD(TextElement)
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("id", &T::id),
       field("transform", &T::transform),
       omit_none("link", &T::link),
@@ -457,15 +457,15 @@ Q7_RECORD(TextElement)
       omit_none("effects", &T::effects)};
 };
 Q7_RECORD(MediaBookmark)
-  static constexpr auto fields = std::tuple{field("name", &T::name), field("time", &T::time)};
+  static constexpr auto fields = Fields{field("name", &T::name), field("time", &T::time)};
 };
 Q7_RECORD(CaptionTrack)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id), field("label", &T::label), field("lang", &T::lang), field("part", &T::part)};
+      Fields{field("id", &T::id), field("label", &T::label), field("lang", &T::lang), field("part", &T::part)};
 };
 Q7_RECORD(MediaLink)
   static constexpr auto fields =
-      std::tuple{field("kind", &T::kind),           field("mediaId", &T::mediaId),
+      Fields{field("kind", &T::kind),           field("mediaId", &T::mediaId),
                  omit_none("fullScreen", &T::fullScreen), omit_none("showWhenStopped", &T::showWhenStopped),
                  omit_none("loopPlay", &T::loopPlay), if_any("bookmarks", &T::bookmarks),
                  omit_none("trimStart", &T::trimStart), omit_none("trimEnd", &T::trimEnd),
@@ -474,7 +474,7 @@ Q7_RECORD(MediaLink)
                  omit_none("rewind", &T::rewind),   if_any("captions", &T::captions)};
 };
 Q7_RECORD(PictureElement)
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("id", &T::id),
       field("transform", &T::transform),
       field("mediaId", &T::mediaId),
@@ -500,13 +500,13 @@ Q7_RECORD(PictureElement)
 };
 Q7_RECORD(CellBorders)
   static constexpr auto fields =
-      std::tuple{omit_none("left", &T::left),   omit_none("right", &T::right),
+      Fields{omit_none("left", &T::left),   omit_none("right", &T::right),
                  omit_none("top", &T::top),     omit_none("bottom", &T::bottom),
                  omit_none("diagonalDown", &T::diagonalDown), omit_none("diagonalUp", &T::diagonalUp)};
 };
 Q7_RECORD(TableCell)
   static constexpr auto fields =
-      std::tuple{field("text", &T::text),
+      Fields{field("text", &T::text),
                  if_any("runs", &T::runs),
                  field("fill", &T::fill, Absent::Omit).defaulted(),
                  field_if("borders", &T::borders, &no_borders),
@@ -520,11 +520,11 @@ Q7_RECORD(TableCell)
                  if_any("paragraphs", &T::paragraphs)};
 };
 Q7_RECORD(TableRow)
-  static constexpr auto fields = std::tuple{field("height", &T::height), field("cells", &T::cells)};
+  static constexpr auto fields = Fields{field("height", &T::height), field("cells", &T::cells)};
 };
 Q7_RECORD(TableElement)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id),
+      Fields{field("id", &T::id),
                  field("transform", &T::transform),
                  field("columns", &T::columns),
                  field("rows", &T::rows),
@@ -543,18 +543,18 @@ Q7_RECORD(TableElement)
 };
 Q7_RECORD(StyleBorders)
   static constexpr auto fields =
-      std::tuple{omit_none("left", &T::left),       omit_none("right", &T::right),  omit_none("top", &T::top),
+      Fields{omit_none("left", &T::left),       omit_none("right", &T::right),  omit_none("top", &T::top),
                  omit_none("bottom", &T::bottom),   omit_none("insideH", &T::insideH),
                  omit_none("insideV", &T::insideV)};
 };
 Q7_RECORD(TableStylePart)
   static constexpr auto fields =
-      std::tuple{omit_none("fill", &T::fill), omit_none("ink", &T::ink), omit_none("bold", &T::bold),
+      Fields{omit_none("fill", &T::fill), omit_none("ink", &T::ink), omit_none("bold", &T::bold),
                  omit_none("italic", &T::italic), field_if("borders", &T::borders, &no_style_borders)};
 };
 Q7_RECORD(TableStyleParts)
   static constexpr auto fields =
-      std::tuple{omit_none("wholeTbl", &T::wholeTbl), omit_none("band1V", &T::band1V), omit_none("band2V", &T::band2V),
+      Fields{omit_none("wholeTbl", &T::wholeTbl), omit_none("band1V", &T::band1V), omit_none("band2V", &T::band2V),
                  omit_none("band1H", &T::band1H),     omit_none("band2H", &T::band2H), omit_none("lastCol", &T::lastCol),
                  omit_none("firstCol", &T::firstCol), omit_none("lastRow", &T::lastRow),
                  omit_none("firstRow", &T::firstRow), omit_none("seCell", &T::seCell), omit_none("swCell", &T::swCell),
@@ -562,13 +562,13 @@ Q7_RECORD(TableStyleParts)
 };
 Q7_RECORD(TableStyle)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id), field("name", &T::name), omit_none("background", &T::background),
+      Fields{field("id", &T::id), field("name", &T::name), omit_none("background", &T::background),
                  omit_none("backgroundGradient", &T::backgroundGradient),
                  omit_none("backgroundEffects", &T::backgroundEffects), field_if("parts", &T::parts, &no_parts)};
 };
 Q7_RECORD(InkElement)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id),       field("transform", &T::transform), field("path", &T::path),
+      Fields{field("id", &T::id),       field("transform", &T::transform), field("path", &T::path),
                  field("points", &T::points), field("color", &T::color),       field("width", &T::width),
                  always_defaulted("groupId", &T::groupId), omit_none("altText", &T::altText),
                  omit_none("decorative", &T::decorative), omit_none("hidden", &T::hidden),
@@ -578,7 +578,7 @@ Q7_RECORD(InkElement)
 // Charts.
 Q7_RECORD(ChartSeries)
   static constexpr auto fields =
-      std::tuple{omit_none("name", &T::name),     omit_none("color", &T::color),     field("values", &T::values),
+      Fields{omit_none("name", &T::name),     omit_none("color", &T::color),     field("values", &T::values),
                  if_any("x", &T::x),              if_any("points", &T::points),      if_true("noLine", &T::noLine),
                  if_true("noMarkers", &T::noMarkers), omit_none("symbol", &T::symbol),
                  omit_none("markerSize", &T::markerSize), omit_none("lineWidth", &T::lineWidth),
@@ -586,29 +586,29 @@ Q7_RECORD(ChartSeries)
 };
 Q7_RECORD(ChartAxis)
   static constexpr auto fields =
-      std::tuple{field("min", &T::min),           field("max", &T::max),       field("unit", &T::unit),
+      Fields{field("min", &T::min),           field("max", &T::max),       field("unit", &T::unit),
                  omit_none("format", &T::format), if_any("ticks", &T::ticks), if_true("deleted", &T::deleted),
                  if_true("noLine", &T::noLine)};
 };
 Q7_RECORD(ChartBox)
   static constexpr auto fields =
-      std::tuple{field("x", &T::x), field("y", &T::y), omit_none("width", &T::width), omit_none("height", &T::height),
+      Fields{field("x", &T::x), field("y", &T::y), omit_none("width", &T::width), omit_none("height", &T::height),
                  if_true("edge", &T::edge), if_true("inner", &T::inner)};
 };
 Q7_RECORD(ChartText)
   static constexpr auto fields =
-      std::tuple{omit_none("size", &T::size),   omit_none("bold", &T::bold),
+      Fields{omit_none("size", &T::size),   omit_none("bold", &T::bold),
                  omit_none("italic", &T::italic), omit_none("color", &T::color),
                  omit_none("colorTheme", &T::colorTheme), omit_none("family", &T::family)};
 };
 Q7_RECORD(ChartLayer)
   static constexpr auto fields =
-      std::tuple{field("kind", &T::kind),       field("series", &T::series),
+      Fields{field("kind", &T::kind),       field("series", &T::series),
                  omit_none("grouping", &T::grouping), field("gap", &T::gap).defaulted(),
                  omit_none("overlap", &T::overlap), if_true("labels", &T::labels), omit_none("axis", &T::axis)};
 };
 Q7_RECORD(ChartView)
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("kind", &T::kind),
       if_any("categories", &T::categories),
       field("series", &T::series),
@@ -641,7 +641,7 @@ Q7_RECORD(ChartView)
 };
 Q7_RECORD(OpaqueElement)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id),
+      Fields{field("id", &T::id),
                  field("transform", &T::transform),
                  field("part", &T::part),
                  if_true("flipH", &T::flipH),
@@ -662,32 +662,32 @@ Q7_RECORD(OpaqueElement)
 // Timing and review.
 Q7_RECORD(Transition)
   static constexpr auto fields =
-      std::tuple{field("kind", &T::kind),           field("option", &T::option),
+      Fields{field("kind", &T::kind),           field("option", &T::option),
                  field("duration", &T::duration),   field("sound", &T::sound),
                  field("soundLoop", &T::soundLoop), field("advanceOnClick", &T::advanceOnClick),
                  field("advanceAfter", &T::advanceAfter), omit_none("spokes", &T::spokes)};
 };
 Q7_RECORD(MotionPath)
   static constexpr auto fields =
-      std::tuple{field("commands", &T::commands),           omit_none("editMode", &T::editMode),
+      Fields{field("commands", &T::commands),           omit_none("editMode", &T::editMode),
                  omit_none("angle", &T::angle),             omit_none("pointTypes", &T::pointTypes),
                  omit_none("center", &T::center),           field_if("accelerate", &T::accelerate, &is_zero_f64),
                  field_if("decelerate", &T::decelerate, &is_zero_f64)};
 };
 Q7_RECORD(Animation)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id),           field("elementId", &T::elementId), field("effect", &T::effect),
+      Fields{field("id", &T::id),           field("elementId", &T::elementId), field("effect", &T::effect),
                  field("trigger", &T::trigger), field("duration", &T::duration),
                  omit_none("direction", &T::direction), omit_none("paragraphs", &T::paragraphs),
                  omit_none("motion", &T::motion),      omit_none("triggeredBy", &T::triggeredBy)};
 };
 Q7_RECORD(CommentReply)
-  static constexpr auto fields = std::tuple{field("id", &T::id), field("author", &T::author),
+  static constexpr auto fields = Fields{field("id", &T::id), field("author", &T::author),
                                             field("created", &T::created), field("text", &T::text)};
 };
 Q7_RECORD(Comment)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id),         field("author", &T::author),   field("created", &T::created),
+      Fields{field("id", &T::id),         field("author", &T::author),   field("created", &T::created),
                  field("text", &T::text),     omit_none("elementId", &T::elementId),
                  omit_none("position", &T::position), if_true("resolved", &T::resolved),
                  field("replies", &T::replies)};
@@ -696,63 +696,63 @@ Q7_RECORD(Comment)
 // Themes.
 Q7_RECORD(ColorMapping)
   static constexpr auto fields =
-      std::tuple{field("bg1", &T::bg1), field("tx1", &T::tx1), field("bg2", &T::bg2), field("tx2", &T::tx2)};
+      Fields{field("bg1", &T::bg1), field("tx1", &T::tx1), field("bg2", &T::bg2), field("tx2", &T::tx2)};
 };
 Q7_RECORD(ThemeColors)
   static constexpr auto fields =
-      std::tuple{field("dk1", &T::dk1),         field("lt1", &T::lt1),         field("dk2", &T::dk2),
+      Fields{field("dk1", &T::dk1),         field("lt1", &T::lt1),         field("dk2", &T::dk2),
                  field("lt2", &T::lt2),         field("accent1", &T::accent1), field("accent2", &T::accent2),
                  field("accent3", &T::accent3), field("accent4", &T::accent4), field("accent5", &T::accent5),
                  field("accent6", &T::accent6), field("hlink", &T::hlink),     field("folHlink", &T::folHlink)};
 };
 Q7_RECORD(ScriptFont)
-  static constexpr auto fields = std::tuple{field("script", &T::script), field("typeface", &T::typeface)};
+  static constexpr auto fields = Fields{field("script", &T::script), field("typeface", &T::typeface)};
 };
 Q7_RECORD(ScriptFonts)
-  static constexpr auto fields = std::tuple{omit_none("eastAsian", &T::eastAsian), omit_none("complex", &T::complex),
+  static constexpr auto fields = Fields{omit_none("eastAsian", &T::eastAsian), omit_none("complex", &T::complex),
                                             if_any("scripts", &T::scripts)};
 };
 Q7_RECORD(ThemeFonts)
   static constexpr auto fields =
-      std::tuple{field("major", &T::major), field("minor", &T::minor),
+      Fields{field("major", &T::major), field("minor", &T::minor),
                  field_if("majorScripts", &T::majorScripts, &no_script_fonts),
                  field_if("minorScripts", &T::minorScripts, &no_script_fonts)};
 };
 Q7_RECORD(ThemeStop)
-  static constexpr auto fields = std::tuple{field("position", &T::position), field("color", &T::color)};
+  static constexpr auto fields = Fields{field("position", &T::position), field("color", &T::color)};
 };
 Q7_RECORD(FillSolid)
-  static constexpr auto fields = std::tuple{field("color", &T::color)};
+  static constexpr auto fields = Fields{field("color", &T::color)};
 };
 Q7_RECORD(FillGradient)
-  static constexpr auto fields = std::tuple{field("angle", &T::angle), field("scaled", &T::scaled),
+  static constexpr auto fields = Fields{field("angle", &T::angle), field("scaled", &T::scaled),
                                             field("path", &T::path, Absent::Omit), field("stops", &T::stops)};
 };
 Q7_UNIT_RECORD(FillNone, "FillNone")
 Q7_UNIT_RECORD(FillOther, "FillOther")
 Q7_RECORD(ThemeLineStyle)
-  static constexpr auto fields = std::tuple{field("width", &T::width), field("dash", &T::dash), field("color", &T::color)};
+  static constexpr auto fields = Fields{field("width", &T::width), field("dash", &T::dash), field("color", &T::color)};
 };
 Q7_RECORD(ThemeShadow)
-  static constexpr auto fields = std::tuple{field("kind", &T::kind), field("blur", &T::blur),
+  static constexpr auto fields = Fields{field("kind", &T::kind), field("blur", &T::blur),
                                             field("distance", &T::distance), field("direction", &T::direction),
                                             field("color", &T::color)};
 };
 Q7_RECORD(ThemeGlow)
-  static constexpr auto fields = std::tuple{field("radius", &T::radius), field("color", &T::color)};
+  static constexpr auto fields = Fields{field("radius", &T::radius), field("color", &T::color)};
 };
 Q7_RECORD(ThemeEffectStyle)
-  static constexpr auto fields = std::tuple{omit_none("shadow", &T::shadow), omit_none("glow", &T::glow),
+  static constexpr auto fields = Fields{omit_none("shadow", &T::shadow), omit_none("glow", &T::glow),
                                             omit_none("softEdges", &T::softEdges),
                                             omit_none("reflection", &T::reflection)};
 };
 Q7_RECORD(ThemeFormats)
   static constexpr auto fields =
-      std::tuple{field("fills", &T::fills), field("lines", &T::lines), field("effects", &T::effects)};
+      Fields{field("fills", &T::fills), field("lines", &T::lines), field("effects", &T::effects)};
 };
 Q7_RECORD(Theme)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id),           field("name", &T::name),       field("colors", &T::colors),
+      Fields{field("id", &T::id),           field("name", &T::name),       field("colors", &T::colors),
                  field("fonts", &T::fonts),     field("colorsId", &T::colorsId), field("fontsId", &T::fontsId),
                  field("variant", &T::variant), omit_none("formats", &T::formats)};
 };
@@ -760,7 +760,7 @@ Q7_RECORD(Theme)
 // Containers.
 Q7_RECORD(Slide)
   static constexpr auto fields =
-      std::tuple{omit_none("colorMap", &T::colorMap),
+      Fields{omit_none("colorMap", &T::colorMap),
                  field("id", &T::id),
                  field("layoutId", &T::layoutId),
                  field("elements", &T::elements),
@@ -777,7 +777,7 @@ Q7_RECORD(Slide)
 };
 Q7_RECORD(Layout)
   static constexpr auto fields =
-      std::tuple{omit_none("colorMap", &T::colorMap),
+      Fields{omit_none("colorMap", &T::colorMap),
                  field("id", &T::id),
                  field("name", &T::name),
                  field("masterId", &T::masterId),
@@ -791,7 +791,7 @@ Q7_RECORD(Layout)
 };
 Q7_RECORD(Master)
   static constexpr auto fields =
-      std::tuple{omit_none("colorMap", &T::colorMap),
+      Fields{omit_none("colorMap", &T::colorMap),
                  field("id", &T::id),
                  field("name", &T::name),
                  field("themeId", &T::themeId),
@@ -805,36 +805,36 @@ Q7_RECORD(Master)
                  if_true("preserve", &T::preserve)};
 };
 Q7_RECORD(Section)
-  static constexpr auto fields = std::tuple{field("id", &T::id), field("name", &T::name), field("slideIds", &T::slideIds)};
+  static constexpr auto fields = Fields{field("id", &T::id), field("name", &T::name), field("slideIds", &T::slideIds)};
 };
 Q7_RECORD(CustomShow)
-  static constexpr auto fields = std::tuple{field("id", &T::id), field("name", &T::name), field("slideIds", &T::slideIds)};
+  static constexpr auto fields = Fields{field("id", &T::id), field("name", &T::name), field("slideIds", &T::slideIds)};
 };
 Q7_RECORD(ShowRange)
-  static constexpr auto fields = std::tuple{field("from", &T::from).usize(), field("to", &T::to).usize()};
+  static constexpr auto fields = Fields{field("from", &T::from).usize(), field("to", &T::to).usize()};
 };
 Q7_RECORD(ShowSettings)
   static constexpr auto fields =
-      std::tuple{field("useTimings", &T::useTimings), field("loop", &T::loop), field("showNarration", &T::showNarration),
+      Fields{field("useTimings", &T::useTimings), field("loop", &T::loop), field("showNarration", &T::showNarration),
                  field("showAnimation", &T::showAnimation), field("showMediaControls", &T::showMediaControls).defaulted(),
                  omit_none("range", &T::range), omit_none("customShow", &T::customShow)};
 };
 Q7_RECORD(FooterDate)
-  static constexpr auto fields = std::tuple{field("text", &T::text), omit_none("field", &T::field)};
+  static constexpr auto fields = Fields{field("text", &T::text), omit_none("field", &T::field)};
 };
 Q7_RECORD(NotesHeaderFooter)
-  static constexpr auto fields = std::tuple{omit_none("header", &T::header), omit_none("footer", &T::footer),
+  static constexpr auto fields = Fields{omit_none("header", &T::header), omit_none("footer", &T::footer),
                                             omit_none("date", &T::date), field("pageNumber", &T::pageNumber)};
 };
 Q7_RECORD(NotesPlaceholder)
-  static constexpr auto fields = std::tuple{field("kind", &T::kind), field("transform", &T::transform)};
+  static constexpr auto fields = Fields{field("kind", &T::kind), field("transform", &T::transform)};
 };
 Q7_RECORD(NotesMaster)
-  static constexpr auto fields = std::tuple{field("placeholders", &T::placeholders)};
+  static constexpr auto fields = Fields{field("placeholders", &T::placeholders)};
 };
 Q7_RECORD(Deck)
   static constexpr auto fields =
-      std::tuple{field("id", &T::id),
+      Fields{field("id", &T::id),
                  field("title", &T::title),
                  field("pageSize", &T::pageSize),
                  omit_none("firstSlideNumber", &T::firstSlideNumber),
