@@ -88,7 +88,7 @@ template <>
 struct RecordTraits<penlark::cli::ProtectionInspectionClaims> {
   using T = penlark::cli::ProtectionInspectionClaims;
   static constexpr std::string_view name = "ProtectionInspectionClaims";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("document_protection_detected", &T::document_protection_detected),
       field("permission_exceptions_detected", &T::permission_exceptions_detected),
       field("ldap_user_exception_detected", &T::ldap_user_exception_detected),
@@ -106,7 +106,7 @@ template <>
 struct RecordTraits<penlark::cli::ProtectionInspectionReport> {
   using T = penlark::cli::ProtectionInspectionReport;
   static constexpr std::string_view name = "ProtectionInspectionReport";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("schema", &T::schema),
       field("signatures", &T::signatures, Absent::OmitEmpty),
       field("backlog_id", &T::backlog_id),

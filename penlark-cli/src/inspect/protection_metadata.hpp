@@ -68,7 +68,7 @@ template <>
 struct RecordTraits<penlark::cli::SettingsProtectionRecord> {
   using T = penlark::cli::SettingsProtectionRecord;
   static constexpr std::string_view name = "SettingsProtectionRecord";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("present", &T::present),
       field("part_name", &T::part_name, Absent::Null),
       field("edit", &T::edit, Absent::Null),
@@ -94,7 +94,7 @@ template <>
 struct RecordTraits<penlark::cli::PermissionRangeRecord> {
   using T = penlark::cli::PermissionRangeRecord;
   static constexpr std::string_view name = "PermissionRangeRecord";
-  static constexpr auto fields = std::tuple{field("index", &T::index),
+  static constexpr auto fields = Fields{field("index", &T::index),
                                             field("location", &T::location),
                                             field("id", &T::id, Absent::Null),
                                             field("editor_group", &T::editor_group, Absent::Null),
