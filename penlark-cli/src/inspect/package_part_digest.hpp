@@ -31,7 +31,7 @@ struct RecordTraits<penlark::cli::PackagePartDigest> {
   using T = penlark::cli::PackagePartDigest;
   static constexpr std::string_view name = "PackagePartDigest";
   static constexpr auto fields =
-      std::tuple{field("name", &T::name), field("compression_method", &T::compression_method),
+      Fields{field("name", &T::name), field("compression_method", &T::compression_method),
                  field("uncompressed_bytes", &T::uncompressed_bytes), field("sha256", &T::sha256)};
 };
 

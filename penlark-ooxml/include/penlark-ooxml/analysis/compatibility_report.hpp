@@ -72,7 +72,7 @@ struct RecordTraits<penlark::ooxml::CompatibilityIssue> {
   using T = penlark::ooxml::CompatibilityIssue;
   static constexpr std::string_view name = "CompatibilityIssue";
   static constexpr auto fields =
-      std::tuple{field("code", &T::code), field("severity", &T::severity), field("part", &T::part),
+      Fields{field("code", &T::code), field("severity", &T::severity), field("part", &T::part),
                  field("relationship_id", &T::relationship_id, Absent::Null), field("impact", &T::impact),
                  field("allowed_action", &T::allowed_action), field("repairable", &T::repairable),
                  field("detail", &T::detail)};
@@ -82,7 +82,7 @@ template <>
 struct RecordTraits<penlark::ooxml::DocxCompatibilityReport> {
   using T = penlark::ooxml::DocxCompatibilityReport;
   static constexpr std::string_view name = "DocxCompatibilityReport";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("schema", &T::schema),
       field("package_kind", &T::package_kind),
       field("producer_hint", &T::producer_hint),
