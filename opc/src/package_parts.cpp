@@ -236,6 +236,18 @@ std::expected<void, PackageError> validate_xml_part(std::string_view part_name, 
   return check_xml_text_limits(part_name, *text, limits, std::nullopt, text->size());
 }
 
+std::expected<std::vector<std::uint8_t>, PackageError> write_package_parts_to_zip_bytes(
+    std::span<const PackagePartEntry> parts) {
+  platform::zip::ZipWriter writer;
+  for (const PackagePartEntry& part : parts) {
+    if (auto added = writer.add_entry(part.name, part.bytes, static_cast<std::uint16_t>(part.compression)); !added)
+      return std::unexpected(PackageError::zip(std::move(added.error().message)));
+  }
+  auto bytes = writer.finish();
+  if (!bytes) return std::unexpected(PackageError::zip(std::move(bytes.error().message)));
+  return std::move(*bytes);
+}
+
 std::expected<std::vector<PackagePartEntry>, PackageError> read_package_parts_bounded(
     std::span<const std::uint8_t> archive, const UnpackLimits& limits) {
   auto zip = platform::zip::ZipArchive::open(archive);

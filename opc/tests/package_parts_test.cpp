@@ -215,6 +215,23 @@ TEST(BoundedReading, ReadsAndSortsParts) {
   EXPECT_EQ(std::string((*parts)[2].bytes.begin(), (*parts)[2].bytes.end()), "<w:document xmlns:w='u'/>");
 }
 
+TEST(PackageWriting, PartsRoundTripWithTheirCompression) {
+  std::vector<PackagePartEntry> parts{
+      {"[Content_Types].xml", {'<', 'T', '/', '>'}, PartCompression::Stored},
+      {"word/document.xml", std::vector<std::uint8_t>(1000, 'x'), PartCompression::Deflate},
+  };
+  auto zip = write_package_parts_to_zip_bytes(parts);
+  ASSERT_TRUE(zip) << zip.error().message_text();
+  auto read = read_package_parts_bounded(*zip, {});
+  ASSERT_TRUE(read) << read.error().message_text();
+  EXPECT_EQ(*read, parts);
+  // A name the writer refuses is a ZIP error.
+  parts.push_back({std::string(70000, 'n'), {}, PartCompression::Stored});
+  auto refused = write_package_parts_to_zip_bytes(parts);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().kind, PackageErrorKind::Zip);
+}
+
 TEST(BoundedReading, EntryCountLimitIsInclusive) {
   UnpackLimits limits;
   limits.max_entries = 50;

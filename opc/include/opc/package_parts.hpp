@@ -20,6 +20,12 @@ namespace opc {
 std::expected<std::vector<PackagePartEntry>, PackageError> read_package_parts_bounded(
     std::span<const std::uint8_t> archive, const UnpackLimits& limits);
 
+// The parts written as one ZIP archive, in order, each with its own
+// compression; the writer's refusal (too many or too large entries) is a
+// `Zip` error.
+std::expected<std::vector<std::uint8_t>, PackageError> write_package_parts_to_zip_bytes(
+    std::span<const PackagePartEntry> parts);
+
 // Checks parts named "*.xml" or "*.rels"; other parts pass untouched.
 std::expected<void, PackageError> validate_xml_part(std::string_view part_name, std::span<const std::uint8_t> bytes,
                                                     const UnpackLimits& limits);

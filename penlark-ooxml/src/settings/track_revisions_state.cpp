@@ -2,7 +2,7 @@
 // Every way the settings part can be missing or broken maps to recording off
 // with its own reason code, so callers never see an error.
 
-#include "settings/track_revisions_state.hpp"
+#include "penlark-ooxml/settings/track_revisions_state.hpp"
 
 #include "styles/theme_colour_map.hpp"
 #include "xml/xml_lookups.hpp"
@@ -83,6 +83,10 @@ TrackRevisionsStateRecord read_track_revisions_state(std::span<const opc::Packag
 
 std::string track_revisions_state_json(const TrackRevisionsStateRecord& record) {
   return platform::json::write_readable(record);
+}
+
+platform::json::Value track_revisions_state_to_value(const TrackRevisionsStateRecord& record) {
+  return platform::json::to_value(record);
 }
 
 std::string track_revisions_state_text(const TrackRevisionsStateRecord& record) {

@@ -1,4 +1,4 @@
-#include "settings/track_revisions_state.hpp"
+#include "penlark-ooxml/settings/track_revisions_state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +107,12 @@ TEST(TrackRevisionsState, WritesJsonAndText) {
   EXPECT_NE(json.find("\"track_revisions_enabled\": false,"), std::string::npos) << json;
   EXPECT_EQ(track_revisions_state_text(missing),
             "Penlark D7 Track Revisions State\nStage: D7\n\nEnabled: false\nSource: word/settings.xml\n");
+  // The value tree keeps every key, in byte order, with an absent element as null.
+  EXPECT_EQ(platform::json::to_compact(track_revisions_state_to_value(missing)),
+            "{\"model_version\":\"penlark-d7-track-revisions-state-v1\",\"settings_part_present\":false,"
+            "\"settings_xml_well_formed\":true,\"source_element\":null,\"source_part\":\"word/settings.xml\","
+            "\"stage_id\":\"D7\",\"stage_name\":\"D7 Track Revisions Recording State\",\"support_markers\":["
+            "\"d7-track-revisions-state-settings-part-missing-default-off\"],\"track_revisions_enabled\":false}");
 }
 
 }  // namespace

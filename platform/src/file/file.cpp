@@ -15,8 +15,32 @@
 namespace platform::file {
 namespace {
 
-FileError error_of(std::string_view operation, const std::filesystem::path& path, int error_number) {
-  return {std::string(operation) + " " + path.string() + ": " + std::strerror(error_number), error_number};
+FileError error_of(std::string_view operation, const std::filesystem::path& path, int error_number,
+                   std::string reason = {}) {
+  if (reason.empty()) reason = std::strerror(error_number);
+  return {std::string(operation) + " " + path.string() + ": " + reason, error_number, std::move(reason)};
+}
+
+// Symbolic links followed at most this many times, as the kernel does.
+constexpr int kMaxLinkHops = 40;
+
+// `path` with every symbolic link at its end followed; the last target need
+// not exist.
+std::expected<std::filesystem::path, FileError> follow_links(const std::filesystem::path& path) {
+  std::filesystem::path current = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno == ENOENT) return current;
+      return std::unexpected(error_of("stat", current, errno));
+    }
+    if (!S_ISLNK(st.st_mode)) return current;
+    std::error_code ec;
+    std::filesystem::path target = std::filesystem::read_symlink(current, ec);
+    if (ec) return std::unexpected(error_of("readlink", current, ec.value()));
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  return std::unexpected(error_of("resolve", path, ELOOP));
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
@@ -47,7 +71,8 @@ std::string random_suffix() {
 std::expected<ReadOnlyFile, FileError> ReadOnlyFile::open(const std::filesystem::path& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, so that a pipe without a writer is refused, not waited on.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return std::unexpected(error_of("open", path, errno));
   struct stat st {};
@@ -58,7 +83,8 @@ std::expected<ReadOnlyFile, FileError> ReadOnlyFile::open(const std::filesystem:
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return std::unexpected(error_of("open", path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    if (S_ISDIR(st.st_mode)) return std::unexpected(error_of("open", path, EISDIR));
+    return std::unexpected(error_of("open", path, EINVAL, "not a regular file"));
   }
   return ReadOnlyFile(fd, static_cast<std::uint64_t>(st.st_size), path.string());
 }
@@ -161,9 +187,13 @@ std::expected<void, FileError> write_through_temporary(const std::filesystem::pa
 
 }  // namespace
 
-std::expected<void, FileError> write_file_atomically(const std::filesystem::path& path,
+std::expected<void, FileError> write_file_atomically(const std::filesystem::path& requested,
                                                      std::span<const std::uint8_t> bytes) {
-  return write_through_temporary(path, bytes, 0666, std::nullopt);
+  auto path = follow_links(requested);
+  if (!path) return std::unexpected(std::move(path.error()));
+  std::optional<mode_t> kept_mode;
+  if (struct stat st {}; ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode)) kept_mode = st.st_mode & 07777;
+  return write_through_temporary(*path, bytes, 0666, kept_mode);
 }
 
 std::expected<void, FileError> write_private_file_atomically(const std::filesystem::path& path,
@@ -176,14 +206,36 @@ std::expected<void, FileError> write_private_file_atomically(const std::filesyst
   return write_through_temporary(path, bytes, 0600, kept.value_or(0600));
 }
 
-std::expected<std::filesystem::path, FileError> make_sibling_temp_directory(const std::filesystem::path& near) {
-  const std::filesystem::path folder = near.has_parent_path() ? near.parent_path() : std::filesystem::path(".");
+std::expected<std::filesystem::path, FileError> make_unique_directory(const std::filesystem::path& parent,
+                                                                      std::string_view prefix, unsigned mode) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::filesystem::path candidate = folder / ("." + near.filename().string() + ".tmp-" + random_suffix());
-    if (::mkdir(candidate.c_str(), 0700) == 0) return candidate;
+    std::filesystem::path candidate = parent / (std::string(prefix) + random_suffix());
+    if (::mkdir(candidate.c_str(), static_cast<mode_t>(mode)) == 0) return candidate;
     if (errno != EEXIST) return std::unexpected(error_of("create", candidate, errno));
   }
-  return std::unexpected(error_of("create", near, EEXIST));
+  return std::unexpected(error_of("create", parent / std::string(prefix), EEXIST));
+}
+
+std::expected<void, FileError> create_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                               unsigned mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::unexpected(error_of("create", path, errno));
+  const bool written = write_all(fd, bytes);
+  const int saved = errno;
+  if (::close(fd) != 0 || !written) {
+    const int error_number = written ? errno : saved;
+    ::unlink(path.c_str());
+    return std::unexpected(error_of(written ? "close" : "write", path, error_number));
+  }
+  return {};
+}
+
+std::expected<std::filesystem::path, FileError> make_sibling_temp_directory(const std::filesystem::path& near) {
+  const std::filesystem::path folder = near.has_parent_path() ? near.parent_path() : std::filesystem::path(".");
+  return make_unique_directory(folder, "." + near.filename().string() + ".tmp-");
 }
 
 }  // namespace platform::file

@@ -215,6 +215,25 @@ Decoded<std::string> read_identifier(Content&& content, std::string_view key) {
   return text;
 }
 
+std::optional<std::string> read_text_from_any(Content&& content) {
+  if (std::string* s = content.if_string()) return std::move(*s);
+  return std::nullopt;
+}
+
+std::vector<Value> read_list_from_any(const Content& content) {
+  std::vector<Value> out;
+  if (const Content::List* list = content.if_list()) {
+    out.reserve(list->size());
+    for (const Content& element : *list) out.push_back(content_to_value(element));
+  }
+  return out;
+}
+
+std::uint64_t read_unsigned_from_any(const Content& content) {
+  const std::uint64_t* u = content.if_unsigned();
+  return u ? *u : 0;
+}
+
 DecodeError invalid_type_at(TextReader& reader, std::string_view expected) {
   const int c = reader.peek();
   std::string found;

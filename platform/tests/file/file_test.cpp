@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,9 +64,65 @@ TEST_F(FileTest, ReadsAreBoundedAndExact) {
   EXPECT_FALSE(file->read_range(UINT64_MAX, 2));
 }
 
-TEST_F(FileTest, OpenRefusesFoldersAndMissingFiles) {
+TEST_F(FileTest, AtomicWriteKeepsTheModeAndWritesThroughLinks) {
+  const fs::path target = dir_ / "doc.docx";
+  ASSERT_TRUE(write_file_atomically(target, bytes("one")));
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // A relative link to a link: both stay links, the file behind them changes.
+  fs::create_symlink("doc.docx", dir_ / "inner");
+  fs::create_symlink("inner", dir_ / "outer");
+  ASSERT_TRUE(write_file_atomically(dir_ / "outer", bytes("two")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "outer"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "inner"));
+  auto read = read_file(target, 100);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(read->begin(), read->end()), "two");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+
+  // A dangling link gets its target created.
+  fs::create_symlink("later.docx", dir_ / "dangling");
+  ASSERT_TRUE(write_file_atomically(dir_ / "dangling", bytes("new")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "later.docx"));
+  // A link cycle is refused and leaves nothing.
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  auto looped = write_file_atomically(dir_ / "loop-a", bytes("x"));
+  ASSERT_FALSE(looped);
+  EXPECT_EQ(looped.error().error_number, ELOOP);
+}
+
+TEST_F(FileTest, OpenRefusesFoldersPipesAndMissingFiles) {
   EXPECT_FALSE(ReadOnlyFile::open(dir_));
   EXPECT_FALSE(ReadOnlyFile::open(dir_ / "absent"));
+  // A pipe without a writer is refused at once rather than waited on.
+  const fs::path pipe = dir_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto opened = ReadOnlyFile::open(pipe);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error().reason, "not a regular file");
+}
+
+TEST_F(FileTest, UniqueFoldersAndNewFilesNeverReuseWhatExists) {
+  auto folder = make_unique_directory(dir_, "spool-7-");
+  ASSERT_TRUE(folder);
+  EXPECT_TRUE(folder->filename().string().starts_with("spool-7-"));
+  EXPECT_EQ(fs::status(*folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  auto other = make_unique_directory(dir_, "spool-7-");
+  ASSERT_TRUE(other);
+  EXPECT_NE(*folder, *other);
+
+  const fs::path file = *folder / "doc.docx";
+  ASSERT_TRUE(create_new_file(file, bytes("abc")));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(create_new_file(file, bytes("def")));
+  fs::create_symlink(dir_ / "elsewhere", *folder / "link.docx");
+  EXPECT_FALSE(create_new_file(*folder / "link.docx", bytes("def")));
+  EXPECT_FALSE(fs::exists(dir_ / "elsewhere"));
+  auto read = read_file(file, 100);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(read->begin(), read->end()), "abc");
 }
 
 TEST_F(FileTest, SiblingTemporaryFoldersAreDistinct) {

@@ -90,6 +90,15 @@ struct Bibliography {
 
 struct Empty {};
 
+// Members read leniently, after a strict one.
+struct Lenient {
+  std::string path;
+  platform::json::TextFromAny label;
+  platform::json::ListFromAny items;
+  platform::json::UnsignedFromAny order;
+  bool operator==(const Lenient&) const = default;
+};
+
 }  // namespace decode_test
 
 namespace platform::json {
@@ -187,6 +196,12 @@ struct RecordTraits<Bibliography> {
       field("selected_style", &Bibliography::selected_style).defaulted(),
       field("source_count", &Bibliography::source_count),
       field("source_part_names", &Bibliography::source_part_names, Absent::OmitEmpty)};
+};
+template <>
+struct RecordTraits<Lenient> {
+  static constexpr std::string_view name = "Lenient";
+  static constexpr auto fields = std::tuple{field("path", &Lenient::path), field("label", &Lenient::label),
+                                            field("items", &Lenient::items), field("order", &Lenient::order)};
 };
 template <>
 struct RecordTraits<Empty> {
@@ -525,6 +540,36 @@ TEST(JsonDecode, RecordChecks) {
   EXPECT_EQ(failure<Edit>(R"({"request_id":"r","request_id":"r","offsets":[]})", Road::Text),
             "duplicate field `request_id` at line 1 column 30");
   EXPECT_EQ(failure<Edit>(R"({"request_id":"r","request_id":"r","offsets":[]})", Road::Value), "(decoded)");
+}
+
+TEST(JsonDecode, LenientMembersTakeAnyKindAndDefaultWhenAbsent) {
+  struct Case {
+    std::string_view text;
+    Lenient expected;
+  };
+  const std::vector<Value> one_and_two{Value(1), Value("2")};
+  for (Road road : kAllRoads) {
+    SCOPED_TRACE(static_cast<int>(road));
+    for (const Case& c : std::initializer_list<Case>{
+             {R"({"path":"p"})", {"p", {}, {}, {}}},
+             {R"({"path":"p","label":"","items":[1,"2"],"order":7})", {"p", {""}, {one_and_two}, {7}}},
+             {R"({"path":"p","label":3,"items":{"a":1},"order":-1})", {"p", {}, {}, {}}},
+             {R"({"path":"p","label":null,"items":null,"order":2.0})", {"p", {}, {}, {}}},
+             {R"({"path":"p","label":["x"],"items":"12","order":"7"})", {"p", {}, {}, {}}},
+             {R"({"path":"p","order":18446744073709551615})", {"p", {}, {}, {UINT64_MAX}}},
+             {R"(["p"])", {"p", {}, {}, {}}},
+             {R"(["p",true,[null],5])", {"p", {}, {{Value(nullptr)}}, {5}}},
+         }) {
+      SCOPED_TRACE(c.text);
+      auto decoded = decode<Lenient>(c.text, road);
+      ASSERT_TRUE(decoded) << decoded.error().display();
+      EXPECT_EQ(*decoded, c.expected);
+    }
+    // The strict member still decides.
+    EXPECT_EQ(message<Lenient>(R"({"label":"x"})", road), "missing field `path`");
+    EXPECT_EQ(message<Lenient>(R"({"path":null})", road), "invalid type: null, expected a string");
+    EXPECT_EQ(message<Lenient>("[]", road), "invalid length 0, expected struct Lenient with 4 elements");
+  }
 }
 
 TEST(JsonDecode, TextRoadPositions) {

@@ -27,7 +27,7 @@
 #include "styles/styles_part.hpp"
 #include "styles/styles_table_styles.hpp"
 #include "styles/theme_colour_map.hpp"
-#include "settings/track_revisions_state.hpp"
+#include "penlark-ooxml/settings/track_revisions_state.hpp"
 #include "xml/value_rules.hpp"
 #include "xml/xml_lookups.hpp"
 #include "penlark-ooxml/xml/attribute_values.hpp"

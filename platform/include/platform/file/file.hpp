@@ -10,19 +10,22 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::file {
 
 struct FileError {
-  std::string message;  // "{operation} {path}: {system message}"
+  std::string message;  // "{operation} {path}: {reason}"
   int error_number = 0;
+  std::string reason;  // the system's message, or what was wrong with the file
 };
 
 // A regular file opened read-only (close-on-exec), with its size taken once.
 class ReadOnlyFile {
  public:
-  // Refuses what is not a regular file (after following links).
+  // Refuses what is not a regular file (after following links), without
+  // waiting on a pipe or a device.
   static std::expected<ReadOnlyFile, FileError> open(const std::filesystem::path& path);
   ReadOnlyFile(ReadOnlyFile&& other) noexcept;
   ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
@@ -48,10 +51,12 @@ class ReadOnlyFile {
 std::expected<std::vector<std::uint8_t>, FileError> read_file(const std::filesystem::path& path,
                                                              std::uint64_t max_size);
 
-// Replaces `path` with `bytes`: a new file in the same folder (mode 0666
-// before the umask, never following a link), written, synced, renamed over
-// `path`, then the folder synced. On failure `path` is untouched and the
-// temporary file is removed.
+// Replaces `path` with `bytes`: a new file in the same folder (never
+// following a link), written, synced, renamed over `path`, then the folder
+// synced. When `path` is a symbolic link the file it leads to is replaced and
+// the link stays; a file replaced keeps its permission bits, a new one gets
+// 0666 before the umask. On failure `path` is untouched and the temporary
+// file is removed.
 std::expected<void, FileError> write_file_atomically(const std::filesystem::path& path,
                                                      std::span<const std::uint8_t> bytes);
 
@@ -64,6 +69,16 @@ std::expected<void, FileError> write_private_file_atomically(const std::filesyst
 
 // Syncs a folder's entries (after a rename into it).
 std::expected<void, FileError> sync_directory(const std::filesystem::path& path);
+
+// A new folder `parent`/`prefix` followed by a random suffix, created with
+// `mode`; never one that already exists.
+std::expected<std::filesystem::path, FileError> make_unique_directory(const std::filesystem::path& parent,
+                                                                      std::string_view prefix, unsigned mode = 0700);
+
+// Creates `path` with `bytes`; refused when anything (a link included)
+// already stands there. On failure nothing is left behind.
+std::expected<void, FileError> create_new_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                               unsigned mode = 0600);
 
 // A unique new folder next to `near` (its parent, named after it with a
 // random suffix), mode 0700; for building a tree that is then renamed into

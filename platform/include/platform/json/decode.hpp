@@ -119,6 +119,15 @@ Decoded<bool> read_boolean(TextReader& reader);
 Decoded<std::string> read_text(TextReader& reader);
 Decoded<std::string> read_identifier(TextReader& reader, std::string_view key);
 
+// Lenient readers: a value of any kind is taken and none of them fails on
+// it. A string gives its text, anything else none; an array gives its
+// elements as unchecked values, anything else the empty list; a
+// non-negative integer gives its value, anything else 0 (a negative or
+// fractional number included).
+std::optional<std::string> read_text_from_any(Content&& content);
+std::vector<Value> read_list_from_any(const Content& content);
+std::uint64_t read_unsigned_from_any(const Content& content);
+
 // The invalid-type error for the value at the reader (the value is read to
 // name it; "expected value" when nothing valid starts there).
 DecodeError invalid_type_at(TextReader& reader, std::string_view expected);

@@ -282,6 +282,12 @@ class BasicCompactWriter final : public Writer {
     sink_.put('"');
     need_comma_ = true;
   }
+  // Text that already is one complete compact JSON value, copied as it is.
+  void raw_value(std::string_view json) {
+    separate();
+    sink_.append(json.data(), json.size());
+    need_comma_ = true;
+  }
 
  private:
   void separate() {

@@ -54,12 +54,29 @@ struct RecordTraits;  // name, fields, optional `closed`, optional `unit`
 template <class E>
 struct EnumTraits;  // names: one per enumerator value 0..N-1
 template <class V>
-struct VariantTraits;  // name, tagging, tag (internal), names per alternative
+struct VariantTraits;  // name, tagging, tag (internal), names per alternative,
+                       // optional record_names for messages
 // Optional: `template <class W> static void write(W&, const T&)` takes over
 // writing every T (for example to walk deep nesting with an explicit stack);
 // it must write what write_json would.
 template <class T>
 struct WriteOverride;
+
+// Members read by the lenient readers of decode.hpp: they accept a value of
+// any kind, and an absent key leaves them at their default. They are read
+// only, never written.
+struct TextFromAny {
+  std::optional<std::string> value;
+  bool operator==(const TextFromAny&) const = default;
+};
+struct ListFromAny {
+  std::vector<Value> values;
+  bool operator==(const ListFromAny&) const = default;
+};
+struct UnsignedFromAny {
+  std::uint64_t value = 0;
+  bool operator==(const UnsignedFromAny&) const = default;
+};
 
 enum class Tagging : std::uint8_t { Internal, External };
 
@@ -156,8 +173,12 @@ template <std::size_t I, class V>
 using variant_alternative_t = std::variant_alternative_t<I, variant_base_t<V>>;
 
 template <class M>
+inline constexpr bool is_lenient =
+    std::is_same_v<M, TextFromAny> || std::is_same_v<M, ListFromAny> || std::is_same_v<M, UnsignedFromAny>;
+
+template <class M>
 constexpr Presence default_presence(Absent absent) {
-  if (absent == Absent::OmitEmpty || absent == Absent::OmitFalse || absent == Absent::OmitIf)
+  if (absent == Absent::OmitEmpty || absent == Absent::OmitFalse || absent == Absent::OmitIf || is_lenient<M>)
     return Presence::Defaulted;
   if constexpr (is_optional<M>::value) return Presence::Optional;
   return Presence::Required;
@@ -539,9 +560,20 @@ Decoded<T> decode_record(Source&& source, std::string_view name, bool variant) {
   return out;
 }
 
+// The name an alternative gives itself in messages ("T::V"): V is the tag
+// value, or the alternative's entry in `record_names` when the traits have
+// one (tags in kebab case, records in camel case).
+template <class V>
+std::string_view alternative_name(std::size_t index) {
+  if constexpr (requires { VariantTraits<V>::record_names; })
+    return VariantTraits<V>::record_names[index];
+  else
+    return VariantTraits<V>::names[index];
+}
+
 template <class V>
 std::string variant_record_name(std::size_t index) {
-  return std::string(VariantTraits<V>::name) + "::" + std::string(VariantTraits<V>::names[index]);
+  return std::string(VariantTraits<V>::name) + "::" + std::string(alternative_name<V>(index));
 }
 
 // Builds alternative I of V from the rest of an internally tagged record.
@@ -549,7 +581,7 @@ template <class V, std::size_t I>
 Decoded<V> decode_internal_alternative(Content&& rest) {
   using A = variant_alternative_t<I, V>;
   if constexpr (is_unit<A>()) {
-    if (auto r = read_unit_variant(std::move(rest), VariantTraits<V>::name, VariantTraits<V>::names[I]); !r)
+    if (auto r = read_unit_variant(std::move(rest), VariantTraits<V>::name, alternative_name<V>(I)); !r)
       return std::unexpected(std::move(r.error()));
     return V(std::in_place_index<I>);
   } else {
@@ -647,10 +679,28 @@ Decoded<V> decode_externally_tagged(Source&& source) {
   return unit_alternative<V>(*index, std::make_index_sequence<variant_size_v<V>>{});
 }
 
+template <class M>
+M read_lenient(Content&& content) {
+  if constexpr (std::is_same_v<M, TextFromAny>)
+    return M{read_text_from_any(std::move(content))};
+  else if constexpr (std::is_same_v<M, ListFromAny>)
+    return M{read_list_from_any(content)};
+  else
+    return M{read_unsigned_from_any(content)};
+}
+
 template <class M, class Source>
 Decoded<M> decode(Source&& source, Hints hints) {
   constexpr bool from_text = std::is_same_v<std::remove_cvref_t<Source>, TextReader>;
-  if constexpr (std::is_same_v<M, bool>) {
+  if constexpr (is_lenient<M>) {
+    if constexpr (from_text) {
+      auto content = read_content(source);
+      if (!content) return std::unexpected(std::move(content.error()));
+      return read_lenient<M>(std::move(*content));
+    } else {
+      return read_lenient<M>(std::move(source));
+    }
+  } else if constexpr (std::is_same_v<M, bool>) {
     return read_boolean(source);
   } else if constexpr (std::is_same_v<M, std::string>) {
     if (hints.identifier) return read_identifier(std::forward<Source>(source), hints.key);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "opc/package_error.hpp"
+#include "platform/json/json.hpp"
 
 namespace penlark::ooxml {
 
@@ -38,6 +39,9 @@ TrackRevisionsStateRecord read_track_revisions_state(std::span<const opc::Packag
 // Pretty JSON, two-space indentation, fields in record order, an absent
 // source_element as null.
 std::string track_revisions_state_json(const TrackRevisionsStateRecord& record);
+
+// The value tree of session replies: every key present, keys in byte order.
+platform::json::Value track_revisions_state_to_value(const TrackRevisionsStateRecord& record);
 
 // "Penlark D7 Track Revisions State\nStage: D7\n\nEnabled: true\nSource:
 // word/settings.xml\n".
