@@ -9,9 +9,10 @@
 #include <array>
 #include <utility>
 
+#include "core/usage.hpp"
 #include "inspect/inspection_commands.hpp"
 #include "inspect/protection_inspection.hpp"
-#include "core/usage.hpp"
+#include "serve/serve_command.hpp"
 
 namespace penlark::cli {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 constexpr auto kCommands = std::to_array<CliCommand>({
     {"inspect-protection", run_inspect_protection_command},
     {"model-docx", run_model_docx_command},
+    {"serve", run_serve_command},
     {"style-docx", run_style_snapshot_command},
 });
 
