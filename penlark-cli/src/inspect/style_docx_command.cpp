@@ -13,6 +13,11 @@
 #include "penlark-style/lib/style_snapshot.hpp"
 
 namespace penlark::cli {
+namespace {
+
+constexpr std::size_t kJsonBufferBytes = 1 << 16;
+
+}  // namespace
 
 std::int32_t run_style_snapshot_command(RemainingArguments arguments, CliWriter& output, CliWriter& error) {
   std::optional<InputPathAndFormat> parsed = parse_input_path_and_format_args(arguments.take_all(), error);
@@ -31,19 +36,18 @@ std::int32_t run_style_snapshot_command(RemainingArguments arguments, CliWriter&
     write_line(error, fmt::format("unable to build D2 style snapshot: {}", snapshot.error().message()));
     return kExitFailure;
   }
-  std::string rendered;
+  package->reset();  // the snapshot holds all it needs
   if (parsed->format == ReportFormat::Json) {
-    auto json = style::serialize_style_snapshot_json(*snapshot);
-    if (!json) {
-      write_line(error, fmt::format("unable to render JSON style snapshot: {}", json.error().message()));
-      return kExitFailure;
-    }
-    rendered = std::move(*json);
+    // Streamed: the JSON of a long document is larger than the snapshot.
+    BufferedCliWriter buffered(output, kJsonBufferBytes);
+    style::write_style_snapshot_json(*snapshot, [&](std::string_view piece) { (void)buffered.write(piece); });
+    (void)buffered.write("\n");
+    (void)buffered.flush();
   } else {
-    rendered = style::render_style_snapshot_text(*snapshot);
+    std::string rendered = style::render_style_snapshot_text(*snapshot);
+    rendered.push_back('\n');
+    (void)output.write(rendered);
   }
-  rendered.push_back('\n');
-  (void)output.write(rendered);
   return kExitSuccess;
 }
 

@@ -172,9 +172,46 @@ std::vector<StyleSupportMarker> collect_style_support_markers(const StyleSnapsho
   return out;
 }
 
+void write_style_snapshot_json(const StyleSnapshot& snapshot, const std::function<void(std::string_view)>& sink) {
+  constexpr std::size_t kPiece = 1 << 20;
+  std::string out;
+  platform::json::PrettyWriter writer(out);
+  auto drain = [&] {
+    sink(out);
+    out.clear();
+  };
+  writer.begin_object();
+  platform::json::RecordTraits<StyleSnapshot>::fields.apply(
+      [&](const auto&... field) {
+        (
+            [&] {
+              const auto& value = snapshot.*(field.member);
+              using Member = std::remove_cvref_t<decltype(value)>;
+              if constexpr (platform::json::detail::is_vector<Member>::value) {
+                // The writer only appends, so what it wrote can be handed
+                // on between elements.
+                writer.key(field.key);
+                writer.begin_array();
+                for (const auto& element : value) {
+                  platform::json::write_json(writer, element);
+                  if (out.size() >= kPiece) drain();
+                }
+                writer.end_array();
+              } else {
+                platform::json::detail::write_field(writer, snapshot, field);
+              }
+            }(),
+            ...);
+      });
+  writer.end_object();
+  drain();
+}
+
 std::expected<std::string, StyleSnapshotJsonError> serialize_style_snapshot_json(const StyleSnapshot& snapshot) {
   // Writing into memory cannot fail.
-  return platform::json::write_readable(snapshot);
+  std::string text;
+  write_style_snapshot_json(snapshot, [&](std::string_view piece) { text.append(piece); });
+  return text;
 }
 
 std::string serialize_style_snapshot_compact_json(const StyleSnapshot& snapshot) {

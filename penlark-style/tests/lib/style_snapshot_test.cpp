@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "lib/style_snapshot_json.hpp"
+
 namespace penlark::style {
 namespace {
 
@@ -125,6 +127,25 @@ TEST(StyleSnapshot, ReportLinesQuoteTextsAndShowPlans) {
   EXPECT_THAT(render_style_snapshot_text(snapshot),
               HasSubstr("measurePlan=pending-native-metrics(req-1; shape=unshaped-latin-safe; sizeHalfPt=-; "
                         "families=A -> B)"));
+}
+
+}  // namespace
+}  // namespace penlark::style
+
+namespace penlark::style {
+namespace {
+
+TEST(StyleSnapshot, StreamedJsonEqualsTheRecordForm) {
+  std::vector<StyleRunSnapshot> runs(3000, run("declared", "measured"));
+  const StyleSnapshot snapshot = new_style_snapshot({}, std::move(runs), {{"A"}}, {}, {}, {}, {});
+  std::size_t pieces = 0;
+  std::string streamed;
+  write_style_snapshot_json(snapshot, [&](std::string_view piece) {
+    ++pieces;
+    streamed.append(piece);
+  });
+  EXPECT_GT(pieces, 1u);
+  EXPECT_EQ(streamed, platform::json::write_readable(snapshot));
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "penlark-style/native_measurement/text_measurement.hpp"
@@ -221,6 +223,10 @@ struct StyleSnapshotJsonError {
 
 // The pretty JSON form (two-space indentation, no final line feed).
 std::expected<std::string, StyleSnapshotJsonError> serialize_style_snapshot_json(const StyleSnapshot& snapshot);
+// The same pretty JSON handed to `sink` piece by piece (about a mebibyte at a
+// time), so that a large snapshot is never held as one text.
+void write_style_snapshot_json(const StyleSnapshot& snapshot, const std::function<void(std::string_view)>& sink);
+
 // Compact JSON, the form the snapshot's fingerprint is taken over.
 std::string serialize_style_snapshot_compact_json(const StyleSnapshot& snapshot);
 
