@@ -10,7 +10,7 @@ namespace platform::json {
   template <>                                               \
   struct RecordTraits<penlark::cli::Type> {                 \
     static constexpr std::string_view name = #Type;         \
-    static constexpr auto fields = std::tuple{};            \
+    static constexpr auto fields = Fields{};            \
     static constexpr bool unit = true;                      \
   };
 PENLARK_UNIT_COMMAND(PingCommand)
@@ -25,7 +25,7 @@ PENLARK_UNIT_COMMAND(ShutdownCommand)
 template <std::size_t I>
 struct RecordTraits<penlark::cli::UnbuiltCommand<I>> {
   static constexpr std::string_view name = "UnbuiltCommand";
-  static constexpr auto fields = std::tuple{};
+  static constexpr auto fields = Fields{};
   static constexpr bool unit = true;
 };
 
@@ -33,14 +33,14 @@ template <>
 struct RecordTraits<penlark::cli::OpenCommand> {
   using R = penlark::cli::OpenCommand;
   static constexpr std::string_view name = "Open";
-  static constexpr auto fields = std::tuple{field("path", &R::path), field("document_id", &R::document_id)};
+  static constexpr auto fields = Fields{field("path", &R::path), field("document_id", &R::document_id)};
 };
 
 template <>
 struct RecordTraits<penlark::cli::SaveCommand> {
   using R = penlark::cli::SaveCommand;
   static constexpr std::string_view name = "Save";
-  static constexpr auto fields = std::tuple{field("path", &R::path),
+  static constexpr auto fields = Fields{field("path", &R::path),
                                             field("rebase_package_baseline", &R::rebase_package_baseline).defaulted()};
 };
 

@@ -28,7 +28,7 @@ struct json::RecordTraits<penlark::ooxml::SupportStateCounts> {
   using R = penlark::ooxml::SupportStateCounts;
   static constexpr std::string_view name = "SupportStateCounts";
   static constexpr auto fields =
-      std::tuple{field("supported", &R::supported), field("preserved_opaque", &R::preserved_opaque),
+      Fields{field("supported", &R::supported), field("preserved_opaque", &R::preserved_opaque),
                  field("detected_warning", &R::detected_warning),
                  field("unsupported_blocked", &R::unsupported_blocked),
                  field("missing_required", &R::missing_required)};
@@ -38,7 +38,7 @@ template <>
 struct json::RecordTraits<penlark::ooxml::PackageInventoryPart> {
   using R = penlark::ooxml::PackageInventoryPart;
   static constexpr std::string_view name = "PackageInventoryPart";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("name", &R::name),
       field("content_type", &R::content_type, Absent::Null),
       field("source", &R::source),
@@ -52,7 +52,7 @@ template <>
 struct json::RecordTraits<penlark::ooxml::PackageInventoryRelationship> {
   using R = penlark::ooxml::PackageInventoryRelationship;
   static constexpr std::string_view name = "PackageInventoryRelationship";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("relationship_part_name", &R::relationship_part_name),
       field("owner_part_name", &R::owner_part_name),
       field("relationship_id", &R::relationship_id),
@@ -67,14 +67,14 @@ template <>
 struct json::RecordTraits<penlark::ooxml::XmlScanIssue> {
   using R = penlark::ooxml::XmlScanIssue;
   static constexpr std::string_view name = "XmlScanIssue";
-  static constexpr auto fields = std::tuple{field("part_name", &R::part), field("message", &R::message)};
+  static constexpr auto fields = Fields{field("part_name", &R::part), field("message", &R::message)};
 };
 
 template <>
 struct json::RecordTraits<penlark::ooxml::PackageInventoryReport> {
   using R = penlark::ooxml::PackageInventoryReport;
   static constexpr std::string_view name = "PackageInventoryReport";
-  static constexpr auto fields = std::tuple{
+  static constexpr auto fields = Fields{
       field("report_version", &R::report_version),
       field("stage_id", &R::stage_id),
       field("stage_name", &R::stage_name),

@@ -222,7 +222,7 @@ std::optional<std::string> read_text_from_any(Content&& content) {
 
 std::vector<Value> read_list_from_any(const Content& content) {
   std::vector<Value> out;
-  if (const Content::List* list = content.if_list()) {
+  if (const Content::Array* list = content.if_array()) {
     out.reserve(list->size());
     for (const Content& element : *list) out.push_back(content_to_value(element));
   }

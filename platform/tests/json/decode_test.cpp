@@ -200,7 +200,7 @@ struct RecordTraits<Bibliography> {
 template <>
 struct RecordTraits<Lenient> {
   static constexpr std::string_view name = "Lenient";
-  static constexpr auto fields = std::tuple{field("path", &Lenient::path), field("label", &Lenient::label),
+  static constexpr auto fields = Fields{field("path", &Lenient::path), field("label", &Lenient::label),
                                             field("items", &Lenient::items), field("order", &Lenient::order)};
 };
 template <>
