@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint32_t index = 0; index < count; ++index) {
     auto entry = directory_entry(*container, index);
     check(entry.has_value());
-    if (entry->object_type != static_cast<std::uint8_t>(ObjectType::Stream)) continue;
+    // Entries without a valid name length are not found by name.
+    if (entry->object_type != static_cast<std::uint8_t>(ObjectType::Stream) || entry->name_length < 2 ||
+        entry->name_length > 64) {
+      continue;
+    }
     auto bytes = read_compound_stream(*container, entry->name);
     check(bytes.has_value() && bytes->size() <= size);
   }
