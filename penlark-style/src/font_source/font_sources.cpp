@@ -53,21 +53,11 @@ bool is_regular_file(const fs::path& path) {
 }
 
 
-// Writes one file inside a private folder: never through a link, never over
-// anything that is not a plain file we may replace.
+// Writes one file inside the private extraction folder; a later entry of the
+// same name replaces an earlier one.
 bool write_new_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
   ::unlink(path.c_str());
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (ok && !bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  return ::close(fd) == 0 && ok;
+  return platform::file::create_new_file(path, bytes, 0666).has_value();
 }
 
 bool marker_exists(const fs::path& folder) {
