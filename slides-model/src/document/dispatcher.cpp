@@ -238,21 +238,6 @@ struct SplicePair {
   std::optional<std::string> text;
 };
 
-std::optional<std::string> element_text_by_id(const SessionDocument& document, std::string_view slide_id,
-                                              std::string_view element_id) {
-  if (!document.deck) return std::nullopt;
-  for (const Slide& slide : document.deck->slides) {
-    if (slide.id != slide_id) continue;
-    for (const Element& element : slide.elements)
-      if (model::element_id(element) == element_id) {
-        const std::string* text = element_text(element);
-        return text ? std::optional<std::string>(*text) : std::nullopt;
-      }
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 std::vector<SplicePair> collect_splice_pairs(const SessionDocument& document) {
   std::vector<SplicePair> pairs;
   for (const auto* stack : {&document.undo_stack, &document.redo_stack})

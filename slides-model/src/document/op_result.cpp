@@ -79,4 +79,14 @@ std::optional<std::uint64_t> as_unsigned_literal(const json::Value* value) {
   return std::nullopt;
 }
 
+std::optional<std::int64_t> as_integer_literal(const json::Value* value) {
+  if (!value) return std::nullopt;
+  if (const auto* u = value->if_unsigned()) {
+    if (*u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<std::int64_t>(*u);
+  }
+  if (const auto* i = value->if_signed()) return *i;
+  return std::nullopt;
+}
+
 }  // namespace q7::model

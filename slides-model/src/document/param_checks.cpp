@@ -9,6 +9,9 @@
 #include <fmt/format.h>
 
 #include "platform/text/ascii.hpp"
+#include "platform/text/decimal.hpp"
+#include "platform/text/utf8.hpp"
+#include "slides-model/records/record_tables.hpp"
 #include "slides-model/document/op_result.hpp"
 #include "theme/catalogue/builtin_themes.hpp"
 
@@ -25,17 +28,6 @@ constexpr std::array<std::string_view, 8> kLineDashes{"solid", "sysDot", "sysDas
                                                       "dashDot", "lgDash", "lgDashDot", "lgDashDotDot"};
 
 bool whole(double v) { return std::isfinite(v) && std::trunc(v) == v; }
-
-// A number stored as an integer (no fraction or exponent in its text).
-std::optional<std::int64_t> integer_literal(const json::Value* value) {
-  if (!value) return std::nullopt;
-  if (const auto* u = value->if_unsigned()) {
-    if (*u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-    return static_cast<std::int64_t>(*u);
-  }
-  if (const auto* i = value->if_signed()) return *i;
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -113,7 +105,7 @@ std::optional<std::string> check_line_param(const json::Value& line) {
   if (const json::Value* color = object->find("color"); color && !is_valid_color_value(color))
     return "line.color must be a #RRGGBB colour, a theme colour slot or null";
   if (const json::Value* width = object->find("width")) {
-    const auto v = integer_literal(width);
+    const auto v = as_integer_literal(width);
     if (!v || *v < 1 || *v > static_cast<std::int64_t>(kGreatestLineWidth))
       return "line.width must be a whole number of EMU from 1 to 20116800";
   }
@@ -129,7 +121,7 @@ ShapeLine apply_line_params(const std::optional<ShapeLine>& base, const json::Va
   ShapeLine out = base ? *base : default_shape_line();
   if (const json::Value* color = member(line, "color"))
     out.color = color->if_string() ? std::optional<std::string>(*color->if_string()) : std::nullopt;
-  if (auto width = integer_literal(member(line, "width"))) out.width = *width;
+  if (auto width = as_integer_literal(member(line, "width"))) out.width = *width;
   if (const std::string* dash = as_string(member(line, "dash"))) out.dash = *dash;
   return out;
 }
@@ -142,7 +134,7 @@ bool gradient_stops_valid(const json::Array& stops) {
     const json::Value* color = member(stop, "color");
     if (!color || color->is_null() || !is_valid_color_value(color)) return false;
     if (const json::Value* alpha = member(stop, "alpha")) {
-      const auto v = integer_literal(alpha);
+      const auto v = as_integer_literal(alpha);
       if (!v || *v < 0 || *v > 100) return false;
     }
   }
@@ -181,6 +173,40 @@ std::optional<std::string> first_id_not_a_shape(const std::vector<std::string>& 
     if (!shape) return id;
   }
   return std::nullopt;
+}
+
+std::optional<u32> bookmark_default_number(std::string_view name) {
+  constexpr std::string_view kPrefix = "Bookmark ";
+  if (!name.starts_with(kPrefix)) return std::nullopt;
+  const auto number = platform::text::parse_unsigned_decimal(
+      platform::text::trim_white_space(name.substr(kPrefix.size())), UINT32_MAX);
+  if (!number) return std::nullopt;
+  return static_cast<u32>(*number);
+}
+
+std::string_view placeholder_kind_text(std::optional<PlaceholderKind> kind) {
+  if (!kind) return {};
+  return json::EnumTraits<PlaceholderKind>::names[static_cast<std::size_t>(*kind)];
+}
+
+std::optional<std::string_view> placeholder_kind_name(const Placeholder& placeholder) {
+  return placeholder_kind_text(placeholder.kind);
+}
+
+bool is_path_gradient_shape(bool paths_allowed, const json::Value& value) {
+  const json::Object* object = value.if_object();
+  if (!paths_allowed || !object || object->size() != 5) return false;
+  const std::string* kind = as_string(object->find("kind"));
+  if (!kind || (*kind != "rect" && *kind != "shape" && *kind != "circle")) return false;
+  constexpr std::array<std::string_view, 4> kSides{"left", "top", "right", "bottom"};
+  return std::all_of(kSides.begin(), kSides.end(),
+                     [&](std::string_view key) { return as_number(object->find(key)).has_value(); });
+}
+
+std::optional<std::pair<std::string, json::Value>> take_member(const json::Object& params, std::string_view name) {
+  const json::Value* value = params.find(name);
+  if (!value) return std::nullopt;
+  return std::pair{std::string(name), *value};
 }
 
 }  // namespace q7::model

@@ -2,6 +2,7 @@
 
 #include "slides-model/document/session_document.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "slides-model/office/placeholders.hpp"
@@ -144,8 +145,21 @@ std::vector<std::pair<std::string, std::string>> collect_element_texts(const Ses
   if (!document.deck) return pairs;
   for (const Slide& slide : document.deck->slides)
     for (const Element& element : slide.elements)
-      if (const std::string* text = element_text(element)) pairs.emplace_back(element_id(element), *text);
+      if (auto pair = element_id_and_text(element)) pairs.push_back(std::move(*pair));
   return pairs;
+}
+
+std::optional<std::string> element_text_by_id(const SessionDocument& document, std::string_view slide_id,
+                                              std::string_view id) {
+  if (!document.deck) return std::nullopt;
+  const auto& slides = document.deck->slides;
+  const auto slide = std::find_if(slides.begin(), slides.end(), [&](const Slide& s) { return s.id == slide_id; });
+  if (slide == slides.end()) return std::nullopt;
+  const auto element = std::find_if(slide->elements.begin(), slide->elements.end(),
+                                    [&](const Element& e) { return element_id(e) == id; });
+  if (element == slide->elements.end()) return std::nullopt;
+  if (const std::string* text = element_text(*element)) return *text;
+  return std::nullopt;
 }
 
 }  // namespace q7::model

@@ -13,15 +13,21 @@ const std::string* element_text(const Element& element) {
   return nullptr;
 }
 
+std::optional<std::pair<std::string, std::string>> element_id_and_text(const Element& element) {
+  const std::string* text = element_text(element);
+  if (!text) return std::nullopt;
+  return std::pair{element_id(element), *text};
+}
+
 void replace_element_text(Element& element, std::string_view new_text) {
   if (auto* shape = std::get_if<ShapeElement>(&element)) {
-    shape->runs = remap_text_runs(shape->text, shape->runs, new_text);
+    shape->runs = remap_runs_after_text_edit(shape->text, shape->runs, new_text);
     shape->text = std::string(new_text);
     return;
   }
   if (auto* text = std::get_if<TextElement>(&element)) {
-    text->paragraphs = remap_paragraph_formats(text->text, text->paragraphs, new_text);
-    text->runs = remap_text_runs(text->text, text->runs, new_text);
+    text->paragraphs = remap_paragraphs_after_edit(text->text, text->paragraphs, new_text);
+    text->runs = remap_runs_after_text_edit(text->text, text->runs, new_text);
     text->text = std::string(new_text);
     refit_element_paragraphs(*text);
   }

@@ -3,6 +3,7 @@
 #include "slides-model/text/runs.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/text/utf16.hpp"
@@ -14,26 +15,67 @@ namespace {
 using platform::text::is_high_surrogate;
 using platform::text::is_low_surrogate;
 
-TextRun with_text(const TextRun& run, std::string text) {
+}  // namespace
+
+TextRun run_with_text(const TextRun& run, std::string text) {
   TextRun out = run;
   out.text = std::move(text);
   return out;
 }
 
-// Runs clipped to [from, to) of the joined run texts, in UTF-16 units.
-void append_slice(std::vector<TextRun>& out, const std::vector<TextRun>& runs, std::size_t from, std::size_t to) {
+std::vector<TextRun> slice_runs_to_range(const std::vector<TextRun>& runs, std::size_t from, std::size_t to) {
+  std::vector<TextRun> out;
   std::size_t start = 0;
   for (const TextRun& run : runs) {
     const std::u16string units = platform::text::to_utf16(run.text);
     const std::size_t end = start + units.size();
     const std::size_t a = std::max(start, from), b = std::min(end, to);
     if (a < b)
-      out.push_back(with_text(run, platform::text::from_utf16_lossy(std::u16string_view(units).substr(a - start, b - a))));
+      out.push_back(
+          run_with_text(run, platform::text::from_utf16_lossy(std::u16string_view(units).substr(a - start, b - a))));
     start = end;
   }
+  return out;
 }
 
-}  // namespace
+std::vector<TextRun> insert_field_run(const std::vector<TextRun>& runs, std::size_t position, std::string text,
+                                      std::string field) {
+  // Split the run that strictly holds the position.
+  std::vector<TextRun> split;
+  split.reserve(runs.size() + 2);
+  std::size_t start = 0;
+  for (const TextRun& run : runs) {
+    const std::u16string units = platform::text::to_utf16(run.text);
+    const std::size_t end = start + units.size();
+    if (start < position && position < end) {
+      const std::u16string_view view(units);
+      split.push_back(run_with_text(run, platform::text::from_utf16_lossy(view.substr(0, position - start))));
+      split.push_back(run_with_text(run, platform::text::from_utf16_lossy(view.substr(position - start))));
+    } else {
+      split.push_back(run);
+    }
+    start = end;
+  }
+  // The formatting of the last non-empty run ending at or before the
+  // position, else of the first run; the new run goes before the first run
+  // that ends after the position.
+  const TextRun* source = split.empty() ? nullptr : &split.front();
+  std::size_t insert_at = split.size();
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < split.size(); ++i) {
+    end += platform::text::utf16_length(split[i].text);
+    if (end > position) {
+      insert_at = i;
+      break;
+    }
+    if (!split[i].text.empty()) source = &split[i];
+  }
+  TextRun inserted = source ? run_with_text(*source, std::move(text)) : TextRun{};
+  if (!source) inserted.text = std::move(text);
+  inserted.field = std::move(field);
+  split.insert(split.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(inserted));
+  return split;
+}
 
 bool same_run_formatting(const TextRun& a, const TextRun& b) {
   if (a.field || b.field) return false;
@@ -83,7 +125,7 @@ std::vector<TextRun> text_runs_or_plain_run(std::string_view text, const std::ve
   return {std::move(run)};
 }
 
-std::vector<TextRun> remap_text_runs(std::string_view old_text, const std::vector<TextRun>& runs,
+std::vector<TextRun> remap_runs_after_text_edit(std::string_view old_text, const std::vector<TextRun>& runs,
                                      std::string_view new_text) {
   if (runs.empty()) return {};
   const std::u16string a = platform::text::to_utf16(old_text);
@@ -107,13 +149,13 @@ std::vector<TextRun> remap_text_runs(std::string_view old_text, const std::vecto
     }
     start = end;
   }
-  TextRun middle = with_text(*source, platform::text::from_utf16_lossy(std::u16string_view(b).substr(c, l1 - d - c)));
+  TextRun middle = run_with_text(*source, platform::text::from_utf16_lossy(std::u16string_view(b).substr(c, l1 - d - c)));
   middle.field.reset();
 
-  std::vector<TextRun> out;
-  append_slice(out, runs, 0, c);
+  std::vector<TextRun> out = slice_runs_to_range(runs, 0, c);
   out.push_back(std::move(middle));
-  append_slice(out, runs, l0 - d, l0);
+  auto tail = slice_runs_to_range(runs, l0 - d, l0);
+  std::move(tail.begin(), tail.end(), std::back_inserter(out));
   return normalize_text_runs(new_text, std::move(out));
 }
 

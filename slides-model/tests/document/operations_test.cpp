@@ -62,6 +62,9 @@ TEST(DeckNew, MakesATitleSlideAtRevisionZero) {
   ASSERT_EQ(slide.elements.size(), 2u);
   EXPECT_EQ(element_id(slide.elements[0]), "slide2-2");
   EXPECT_EQ(element_id(slide.elements[1]), "slide2-3");
+  EXPECT_EQ(element_text_by_id(document, "slide2", "slide2-3"), "");
+  EXPECT_FALSE(element_text_by_id(document, "slide2", "slide2-9"));
+  EXPECT_FALSE(element_text_by_id(document, "slide9", "slide2-3"));
   EXPECT_EQ(document.revision(), 0u);
   EXPECT_TRUE(document.undo_stack.empty());
   EXPECT_EQ(text_of(*reply->find("rev")), "0");

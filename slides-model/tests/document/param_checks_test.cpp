@@ -96,5 +96,38 @@ TEST(ParamChecks, Predicates) {
   EXPECT_TRUE(has_self_triggered_animation({Animation{.id = "a", .elementId = "m", .triggeredBy = "m"}}, "m"));
 }
 
+TEST(ParamChecks, NamesNumbersAndMembers) {
+  struct Case {
+    std::string_view name;
+    std::optional<u32> number;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"Bookmark 12", 12}, {"Bookmark  +7 ", 7}, {"Bookmark", std::nullopt}, {"bookmark 3", std::nullopt},
+           {"Bookmark 4294967295", 4294967295u}, {"Bookmark 4294967296", std::nullopt}, {"Bookmark -1", std::nullopt},
+           {"Bookmark 1 2", std::nullopt},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(bookmark_default_number(c.name), c.number);
+  }
+  EXPECT_EQ(placeholder_kind_text(PlaceholderKind::Subtitle), "subtitle");
+  EXPECT_EQ(placeholder_kind_text(std::nullopt), "");
+  EXPECT_EQ(placeholder_kind_name(Placeholder{.kind = PlaceholderKind::Number}), "number");
+
+  const auto path = params(R"({"kind":"circle","left":0,"top":50,"right":100.5,"bottom":0})");
+  EXPECT_TRUE(is_path_gradient_shape(true, path));
+  EXPECT_FALSE(is_path_gradient_shape(false, path));
+  for (std::string_view bad : {R"({"kind":"circle","left":0,"top":0,"right":0,"bottom":0,"x":1})",
+                               R"({"kind":"oval","left":0,"top":0,"right":0,"bottom":0})",
+                               R"({"kind":"rect","left":"0","top":0,"right":0,"bottom":0})"})
+    EXPECT_FALSE(is_path_gradient_shape(true, params(bad))) << bad;
+
+  const auto object = params(R"({"a":1,"b":[2]})");
+  const auto taken = take_member(*object.if_object(), "b");
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->first, "b");
+  EXPECT_EQ(taken->second, params("[2]"));
+  EXPECT_FALSE(take_member(*object.if_object(), "c"));
+}
+
 }  // namespace
 }  // namespace q7::model

@@ -70,5 +70,7 @@ std::optional<double> as_number(const platform::json::Value* value);
 std::optional<std::int64_t> as_whole_number(const platform::json::Value* value, double lo, double hi);
 // A number written as an integer (no fraction, no exponent) within u64.
 std::optional<std::uint64_t> as_unsigned_literal(const platform::json::Value* value);
+// A number written as an integer within i64.
+std::optional<std::int64_t> as_integer_literal(const platform::json::Value* value);
 
 }  // namespace q7::model

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -43,5 +44,18 @@ bool picture_recolor_is_empty(const PictureRecolor& recolor);
 // The first id that names no shape or text element of the list.
 std::optional<std::string> first_id_not_a_shape(const std::vector<std::string>& ids,
                                                 const std::vector<Element>& elements);
+
+// The number of a default bookmark name: "Bookmark " then, trimmed, an
+// optional "+" and decimal digits within 32 bits.
+std::optional<u32> bookmark_default_number(std::string_view name);
+// The kind's JSON name; empty for none.
+std::string_view placeholder_kind_text(std::optional<PlaceholderKind> kind);
+std::optional<std::string_view> placeholder_kind_name(const Placeholder& placeholder);
+// With paths allowed: {kind: rect, shape or circle, left, top, right, bottom}
+// and nothing else.
+bool is_path_gradient_shape(bool paths_allowed, const platform::json::Value& value);
+// The named member of a params object with a copy of its value.
+std::optional<std::pair<std::string, platform::json::Value>> take_member(const platform::json::Object& params,
+                                                                         std::string_view name);
 
 }  // namespace q7::model

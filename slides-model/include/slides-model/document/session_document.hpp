@@ -79,5 +79,9 @@ Slide rekey_slide_copy(SessionDocument& document, Slide slide);
 std::vector<std::string> slide_ids(const SessionDocument& document);
 // The (element id, text) of every shape and text element, in deck order.
 std::vector<std::pair<std::string, std::string>> collect_element_texts(const SessionDocument& document);
+// A copy of the text of the first element with that id on the first slide
+// with that id, when it is a shape or text element.
+std::optional<std::string> element_text_by_id(const SessionDocument& document, std::string_view slide_id,
+                                              std::string_view element_id);
 
 }  // namespace q7::model

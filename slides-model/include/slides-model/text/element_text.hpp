@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "slides-model/records/elements.hpp"
 
@@ -12,6 +13,8 @@ namespace q7::model {
 
 // The text of a shape or text element; none for the other kinds.
 const std::string* element_text(const Element& element);
+// The id and a copy of the text of a shape or text element.
+std::optional<std::pair<std::string, std::string>> element_id_and_text(const Element& element);
 
 // Puts `new_text` into a shape or text element, carrying its runs (and a
 // text element's paragraph formats) over; other kinds stay unchanged.
