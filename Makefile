@@ -1,7 +1,7 @@
 # make test   install missing packages, configure, build, run every test
 # make bench  optimised build, run the benchmarks
 # make fuzz   libFuzzer targets built with clang, each run FUZZ_SECONDS
-# make run    optimised build of penlark-cli and libq7-deck.so, then the model of a sample document
+# make run    optimised build of penlark-cli, libpenlark-engine.so and libq7-deck.so, then the model of a sample document
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
@@ -34,7 +34,7 @@ fuzz: deps
 
 run: deps
 	cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENLARK_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build build/run -j $(JOBS) --target penlark-cli-program q7-deck
+	cmake --build build/run -j $(JOBS) --target penlark-cli-program penlark-engine q7-deck
 	build/run/penlark-cli/penlark-cli model-docx testdata/docx/report.docx
 
 clean:
