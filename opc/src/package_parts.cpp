@@ -263,6 +263,9 @@ std::expected<std::vector<PackagePartEntry>, PackageError> read_package_parts_bo
   std::uint64_t total = 0;
   for (std::size_t index = 0; index < entries.size(); ++index) {
     const platform::zip::ZipEntry& entry = entries[index];
+    // Opening checks the local header; nothing is inflated before the read.
+    auto reader = zip->open_entry(index);
+    if (!reader) return std::unexpected(PackageError::zip(reader.error().message));
     if (entry.is_directory()) continue;
     auto name = names.check(entry);
     if (!name) return std::unexpected(name.error());
@@ -270,8 +273,6 @@ std::expected<std::vector<PackagePartEntry>, PackageError> read_package_parts_bo
       return std::unexpected(limit_error(*name, fmt::format("part declares {} bytes, per-part limit is {}",
                                                             entry.uncompressed_size, limits.max_part_bytes)));
     }
-    auto reader = zip->open_entry(index);
-    if (!reader) return std::unexpected(PackageError::zip(reader.error().message));
     auto bytes = reader->read_capped(saturating_add(limits.max_part_bytes, 1));
     if (!bytes) return std::unexpected(PackageError::io(bytes.error().message));
     if (bytes->size() > limits.max_part_bytes) {

@@ -108,13 +108,21 @@ std::expected<void, PackageError> parse_relationships(std::string_view part_name
     PackageRelationship record;
     record.relationship_part_name = part_name;
     record.owner_part_name = owner;
+    auto mode = tree->attribute(node, "TargetMode");
     for (auto [field, name] : {std::pair{&record.relationship_id, "Id"}, std::pair{&record.relationship_type, "Type"},
                                std::pair{&record.target, "Target"}}) {
+      // An external target may be an empty URI reference: emptied hyperlinks
+      // are saved that way, and refusing them would lose the document.
+      if (field == &record.target && mode == "External") {
+        if (auto target = tree->attribute(node, name)) {
+          *field = std::string(*target);
+          continue;
+        }
+      }
       auto value = require_relationship_attribute(part_name, *tree, node, name);
       if (!value) return std::unexpected(value.error());
       *field = std::move(*value);
     }
-    auto mode = tree->attribute(node, "TargetMode");
     if (!mode || *mode == "Internal") {
       record.target_mode = RelationshipTargetMode::Internal;
       record.resolved_target = resolve_internal_target(owner, record.target);
@@ -159,16 +167,15 @@ std::expected<std::vector<PackageRelationship>, PackageError> read_relationship_
     const platform::zip::ZipEntry& entry = entries[index];
     if (entry.is_directory()) continue;
     std::string name = normalize_part_name(platform::text::decode_utf8_lossy(platform::text::as_bytes(entry.raw_name)));
-    if (!is_relationships_part_name(name)) continue;
-    auto owner = derive_source_part_of_rels_part(name);
+    auto owner = owner_of_relationships_part(name);
     if (!owner) continue;
+    auto reader = zip->open_entry(index);
+    if (!reader) return std::unexpected(PackageError::zip(reader.error().message));
     if (entry.uncompressed_size > per_part_limit) {
       return std::unexpected(PackageError::unpack_limit_exceeded(
           name, fmt::format("relationship part declares {} bytes, per-part limit is {}", entry.uncompressed_size,
                             per_part_limit)));
     }
-    auto reader = zip->open_entry(index);
-    if (!reader) return std::unexpected(PackageError::zip(reader.error().message));
     auto bytes = reader->read_capped(saturating_increment(per_part_limit));
     if (!bytes) return std::unexpected(PackageError::io(bytes.error().message));
     if (bytes->size() > per_part_limit) {
@@ -183,6 +190,11 @@ std::expected<std::vector<PackageRelationship>, PackageError> read_relationship_
            std::tie(b.relationship_part_name, b.relationship_id, b.target, b.relationship_type);
   });
   return relationships;
+}
+
+std::optional<std::string> owner_of_relationships_part(std::string_view part_name) {
+  if (!is_relationships_part_name(part_name)) return std::nullopt;
+  return derive_source_part_of_rels_part(part_name);
 }
 
 std::optional<std::string> derive_source_part_of_rels_part(std::string_view part_name) {

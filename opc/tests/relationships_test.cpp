@@ -81,6 +81,10 @@ TEST(Relationships, RefusesMalformedParts) {
            {rels("<Relationship Id=\"\" Type=\"t\" Target=\"a\"/>"), "relationship entry is missing required attribute Id"},
            {rels("<Relationship Id=\"r\" Target=\"a\"/>"), "relationship entry is missing required attribute Type"},
            {rels("<Relationship Id=\"r\" Type=\"t\"/>"), "relationship entry is missing required attribute Target"},
+           {rels("<Relationship Id=\"r\" Type=\"t\" Target=\"\"/>"),
+            "relationship entry is missing required attribute Target"},
+           {rels("<Relationship Id=\"r\" Type=\"t\" TargetMode=\"External\"/>"),
+            "relationship entry is missing required attribute Target"},
            {rels("", "urn:other"), "relationship root has the wrong local name or namespace"},
            {"<Relations xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>",
             "relationship root has the wrong local name or namespace"},
@@ -103,6 +107,17 @@ TEST(Relationships, RefusesMalformedParts) {
   auto unparsable = parse_relationships_part("_rels/.rels", "/", as_bytes(std::string_view("<Relationships>")), {}, out);
   ASSERT_FALSE(unparsable);
   EXPECT_EQ(unparsable.error().kind, PackageErrorKind::MalformedRelationshipPart);
+}
+
+TEST(Relationships, AcceptsAnEmptyExternalTarget) {
+  std::vector<PackageRelationship> out;
+  std::string xml = rels("<Relationship Id=\"rId9\" Type=\"t\" Target=\"\" TargetMode=\"External\"/>");
+  ASSERT_TRUE(parse_relationships_part("word/_rels/document.xml.rels", "word/document.xml", as_bytes(xml), {}, out));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].target, "");
+  EXPECT_EQ(out[0].target_mode, RelationshipTargetMode::External);
+  EXPECT_EQ(out[0].target_status, RelationshipTargetStatus::External);
+  EXPECT_EQ(out[0].resolved_target, std::nullopt);
 }
 
 TEST(Relationships, AcceptsRelationshipsWithoutNamespace) {

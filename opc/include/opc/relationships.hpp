@@ -52,6 +52,9 @@ std::expected<void, PackageError> parse_relationships_part(std::string_view rela
 // "_rels/.rels" gives "/"; "word/_rels/document.xml.rels" gives
 // "word/document.xml"; other names give nothing.
 std::optional<std::string> derive_source_part_of_rels_part(std::string_view part_name);
+// The owner of a part that every package opener reads as relationships: one
+// named as `is_relationships_part_name` requires, whose owner derives.
+std::optional<std::string> owner_of_relationships_part(std::string_view part_name);
 
 const PackageRelationship* find_relationship_in_rels_part(std::span<const PackageRelationship> relationships,
                                                           std::string_view relationship_part_name,

@@ -70,7 +70,7 @@ bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <
 }  // namespace
 
 std::optional<std::uint64_t> require_char_offset(std::optional<std::uint64_t> offset, CliWriter& error) {
-  if (!offset) write_line(error, "missing required --offset <char-offset> for this mutation");
+  if (!offset) write_error_line(error, "missing required --offset <char-offset> for this mutation");
   return offset;
 }
 
@@ -119,16 +119,16 @@ std::optional<std::vector<std::uint32_t>> parse_section_column_widths(std::strin
     return true;
   });
   if (!numbers) {
-    write_line(error, "--set-section-column-widths-twips expects comma-separated integer twips");
+    write_error_line(error, "--set-section-column-widths-twips expects comma-separated integer twips");
     return std::nullopt;
   }
   if (widths.size() != 2 && widths.size() != 3) {
-    write_line(error, "--set-section-column-widths-twips supports only 2 or 3 widths");
+    write_error_line(error, "--set-section-column-widths-twips supports only 2 or 3 widths");
     return std::nullopt;
   }
   for (std::uint32_t width : widths) {
     if (width < 720 || width > 12240) {
-      write_line(error,
+      write_error_line(error,
                  fmt::format("--set-section-column-widths-twips supports only bounded 720..12240 twips widths; got {}",
                              width));
       return std::nullopt;

@@ -17,11 +17,11 @@ std::optional<std::string> take_utf8_value(RemainingArguments& arguments, CliWri
                                            std::string_view option) {
   std::optional<std::string> value = arguments.next();
   if (!value) {
-    write_line(error, fmt::format("missing value for {}", option));
+    write_error_line(error, fmt::format("missing value for {}", option));
     return std::nullopt;
   }
   if (!text::is_utf8(*value)) {
-    write_line(error, fmt::format("{} must be valid UTF-8", option));
+    write_error_line(error, fmt::format("{} must be valid UTF-8", option));
     return std::nullopt;
   }
   return value;
@@ -37,11 +37,11 @@ std::optional<InputPathAndFormat> parse_path_and_format(Next next, CliWriter& er
     if (utf8 && *argument == "--format") {
       std::optional<std::string> value = next();
       if (!value) {
-        write_line(error, "missing value for --format");
+        write_error_line(error, "missing value for --format");
         return std::nullopt;
       }
       if (!text::is_utf8(*value)) {
-        write_line(error, "output format must be valid UTF-8");
+        write_error_line(error, "output format must be valid UTF-8");
         return std::nullopt;
       }
       if (*value == "json") {
@@ -49,17 +49,17 @@ std::optional<InputPathAndFormat> parse_path_and_format(Next next, CliWriter& er
       } else if (*value == "text") {
         format = ReportFormat::Text;
       } else {
-        write_line(error, fmt::format("unsupported output format: {}", *value));
+        write_error_line(error, fmt::format("unsupported output format: {}", *value));
         return std::nullopt;
       }
       continue;
     }
     if (utf8 && argument->size() >= 2 && argument->starts_with("--")) {
-      write_line(error, fmt::format("unsupported option: {}", *argument));
+      write_error_line(error, fmt::format("unsupported option: {}", *argument));
       return std::nullopt;
     }
     if (path) {
-      write_line(error, "unexpected extra positional argument");
+      write_error_line(error, "unexpected extra positional argument");
       return std::nullopt;
     }
     path = std::move(*argument);
@@ -85,7 +85,7 @@ std::optional<std::uint64_t> take_cli_u64_value(RemainingArguments& arguments, C
   auto value = take_utf8_value(arguments, error, option);
   if (!value) return std::nullopt;
   auto parsed = text::parse_unsigned_decimal(*value, std::numeric_limits<std::uint64_t>::max());
-  if (!parsed) write_line(error, fmt::format("{} must be a valid {}", option, noun));
+  if (!parsed) write_error_line(error, fmt::format("{} must be a valid {}", option, noun));
   return parsed;
 }
 
@@ -95,7 +95,7 @@ std::optional<std::uint32_t> take_cli_u32_value(RemainingArguments& arguments, C
   if (!value) return std::nullopt;
   auto parsed = text::parse_unsigned_decimal(*value, std::numeric_limits<std::uint32_t>::max());
   if (!parsed) {
-    write_line(error, fmt::format("{} must be a valid integer", option));
+    write_error_line(error, fmt::format("{} must be a valid integer", option));
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(*parsed);
@@ -109,7 +109,7 @@ std::optional<std::int32_t> take_cli_i32_integer_value(RemainingArguments& argum
   constexpr std::uint64_t kMaxMagnitude = std::uint64_t{1} << 31;
   auto parsed = text::parse_decimal(*value, true, kMaxMagnitude);
   if (!parsed || (!parsed->negative && parsed->magnitude == kMaxMagnitude)) {
-    write_line(error, fmt::format("{} must be a valid integer", option));
+    write_error_line(error, fmt::format("{} must be a valid integer", option));
     return std::nullopt;
   }
   const auto magnitude = static_cast<std::int64_t>(parsed->magnitude);
@@ -126,7 +126,7 @@ std::optional<std::string> take_cli_font_family_value(RemainingArguments& argume
     if (text::is_control(platform::text::next_scalar(name, pos))) valid = false;
   }
   if (!valid) {
-    write_line(error,
+    write_error_line(error,
                fmt::format("{} requires a valid font family name: 1..128 non-control characters", option));
     return std::nullopt;
   }
@@ -138,7 +138,7 @@ std::optional<std::uint32_t> take_cli_page_margin_twips_value(RemainingArguments
   auto value = take_cli_u32_value(arguments, error, option);
   if (!value) return std::nullopt;
   if (*value > 31680) {
-    write_line(error, fmt::format("{} supports only Word-range 0..31680 twip page margins", option));
+    write_error_line(error, fmt::format("{} supports only Word-range 0..31680 twip page margins", option));
     return std::nullopt;
   }
   return value;
@@ -165,7 +165,7 @@ std::optional<std::string> parse_next_cli_option_value(RemainingArguments& argum
     return true;
   };
   if (!acceptable(normalized)) {
-    write_line(error, fmt::format("{} supports 1..240 characters across 1..3 non-empty LF-separated line(s), with no "
+    write_error_line(error, fmt::format("{} supports 1..240 characters across 1..3 non-empty LF-separated line(s), with no "
                                   "control characters except tab and LF",
                                   option));
     return std::nullopt;

@@ -8,7 +8,41 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/text/utf8.hpp"
+
 namespace penlark::cli {
+
+std::string printable_message_line(std::string_view message) {
+  const std::string text = platform::text::decode_utf8_lossy(platform::text::as_bytes(message));
+  std::string line;
+  line.reserve(std::min(text.size(), kMessageLineMaxBytes) + 8);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = at;
+    const char32_t c = platform::text::next_scalar(text, at);
+    std::string piece;
+    if (c == '\n') {
+      piece = "\\n";
+    } else if (c == '\t') {
+      piece = "\\t";
+    } else if (c == '\r') {
+      piece = "\\r";
+    } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      piece = fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
+    }
+    const std::size_t length = piece.empty() ? at - start : piece.size();
+    if (line.size() + length > kMessageLineMaxBytes) {
+      line += "...";
+      break;
+    }
+    if (piece.empty()) {
+      line.append(text, start, at - start);
+    } else {
+      line += piece;
+    }
+  }
+  return line;
+}
 
 std::string os_error_text(int error_number) {
   // The GNU strerror_r: thread-safe, returns the text (possibly not `buffer`).

@@ -45,13 +45,13 @@ std::vector<std::string> filter_compact_json(std::vector<std::string> arguments,
 std::int32_t write_compact_model(const model::CanonicalDocument& document, CliWriter& output, CliWriter& error) {
   BufferedCliWriter buffered(output, kCompactBufferBytes);
   if (auto written = write_canonical_model_compact_json(document, buffered); !written) {
-    write_line(error, fmt::format("unable to render compact JSON document model: {}", written.error()));
+    write_error_line(error, fmt::format("unable to render compact JSON document model: {}", written.error()));
     return kExitFailure;
   }
   WriteResult finished = buffered.write("\n");
   if (finished) finished = buffered.flush();
   if (!finished) {
-    write_line(error, fmt::format("unable to finish compact JSON document model: {}", finished.error()));
+    write_error_line(error, fmt::format("unable to finish compact JSON document model: {}", finished.error()));
     return kExitFailure;
   }
   return kExitSuccess;
@@ -68,7 +68,7 @@ std::int32_t write_model_docx_report(const model::CanonicalDocument& document, R
   } else {
     auto json = model::write_readable_canonical_document(document);
     if (!json) {
-      write_line(error, fmt::format("unable to render JSON document model: {}", json.error().message()));
+      write_error_line(error, fmt::format("unable to render JSON document model: {}", json.error().message()));
       return kExitFailure;
     }
     rendered = std::move(*json);
@@ -84,23 +84,23 @@ std::int32_t run_model_docx_with_builder(RemainingArguments arguments, CliWriter
   std::vector<std::string> filtered = filter_compact_json(arguments.take_all(), compact);
   std::optional<InputPathAndFormat> parsed = parse_input_path_and_format_args(std::move(filtered), error);
   if (!parsed) {
-    write_line(error, "model-docx requires a DOCX path");
+    write_error_line(error, "model-docx requires a DOCX path");
     write_cli_usage_text(error);
     return kExitUsage;
   }
   if (compact && parsed->format == ReportFormat::Text) {
-    write_line(error, "--compact-json requires --format json");
+    write_error_line(error, "--compact-json requires --format json");
     return kExitUsage;
   }
 
   auto package = open_docx_package_file_copy(parsed->input_path);
   if (!package) {
-    write_line(error, fmt::format("unable to analyze DOCX package: {}", package.error().message_text()));
+    write_error_line(error, fmt::format("unable to analyze DOCX package: {}", package.error().message_text()));
     return kExitFailure;
   }
   auto document = build_model(**package);
   if (!document) {
-    write_line(error, fmt::format("unable to build D1 document model: {}", document.error()));
+    write_error_line(error, fmt::format("unable to build D1 document model: {}", document.error()));
     return kExitFailure;
   }
   return write_model_docx_report(*document, parsed->format, compact, output, error);

@@ -292,8 +292,8 @@ std::string render_protection_inspection_text(const ProtectionInspectionReport& 
 std::int32_t run_inspect_protection_command(RemainingArguments arguments, CliWriter& output, CliWriter& error) {
   auto parsed = parse_arguments(arguments);
   if (!parsed) {
-    if (!parsed.error().empty()) write_line(error, parsed.error());
-    write_line(error, "inspect-protection requires a DOCX path");
+    if (!parsed.error().empty()) write_error_line(error, parsed.error());
+    write_error_line(error, "inspect-protection requires a DOCX path");
     write_cli_usage_text(error);
     return kExitUsage;
   }
@@ -301,24 +301,24 @@ std::int32_t run_inspect_protection_command(RemainingArguments arguments, CliWri
   if (parsed->password && parsed->decrypt_to) {
     auto source = read_package_file_bounded(parsed->path, opc::UnpackLimits{}.max_compressed_bytes);
     if (!source) {
-      write_line(error, fmt::format("unable to read source: {}", source.error().part_name));
+      write_error_line(error, fmt::format("unable to read source: {}", source.error().part_name));
       return kExitFailure;
     }
     auto plain = decrypt_docx_package_bytes(*source, *parsed->password);
     if (!plain) {
-      write_line(error, fmt::format("unable to decrypt with the given password: {}", plain.error().message_text()));
+      write_error_line(error, fmt::format("unable to decrypt with the given password: {}", plain.error().message_text()));
       return kExitFailure;
     }
     // The plaintext of a protected document: readable by its owner only.
     if (auto written = platform::file::write_private_file_atomically(*parsed->decrypt_to, *plain); !written) {
-      write_line(error, fmt::format("unable to write decrypted package: {}", written.error().message));
+      write_error_line(error, fmt::format("unable to write decrypted package: {}", written.error().message));
       return kExitFailure;
     }
   }
 
   auto report = inspect_docx_protection(parsed->path, parsed->password);
   if (!report) {
-    write_line(error, fmt::format("unable to inspect DOCX protection: {}", report.error()));
+    write_error_line(error, fmt::format("unable to inspect DOCX protection: {}", report.error()));
     return kExitFailure;
   }
   std::string rendered = parsed->format == ReportFormat::Json ? platform::json::write_readable(*report)

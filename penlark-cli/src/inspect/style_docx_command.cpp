@@ -22,18 +22,18 @@ constexpr std::size_t kJsonBufferBytes = 1 << 16;
 std::int32_t run_style_snapshot_command(RemainingArguments arguments, CliWriter& output, CliWriter& error) {
   std::optional<InputPathAndFormat> parsed = parse_input_path_and_format_args(arguments.take_all(), error);
   if (!parsed) {
-    write_line(error, "style-docx requires a DOCX path");
+    write_error_line(error, "style-docx requires a DOCX path");
     write_cli_usage_text(error);
     return kExitUsage;
   }
   auto package = open_docx_package_file_copy(parsed->input_path);
   if (!package) {
-    write_line(error, fmt::format("unable to analyze DOCX package: {}", package.error().message_text()));
+    write_error_line(error, fmt::format("unable to analyze DOCX package: {}", package.error().message_text()));
     return kExitFailure;
   }
   auto snapshot = ooxml::style_snapshot_of_package(**package);
   if (!snapshot) {
-    write_line(error, fmt::format("unable to build D2 style snapshot: {}", snapshot.error().message()));
+    write_error_line(error, fmt::format("unable to build D2 style snapshot: {}", snapshot.error().message()));
     return kExitFailure;
   }
   package->reset();  // the snapshot holds all it needs

@@ -27,6 +27,34 @@ TEST(OsErrorText, NamesTheErrorAndItsNumber) {
   EXPECT_EQ(os_error_text(EISDIR), "Is a directory (os error 21)");
 }
 
+TEST(MessageLines, EscapeControlsAndStayBounded) {
+  struct Case {
+    std::string_view message, line;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"plain text", "plain text"},
+           {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+           {"\x1b[31mred", "\\u{1b}[31mred"},
+           {"del\x7f c1\xc2\x85", "del\\u{7f} c1\\u{85}"},
+           {"bad \xff byte", "bad \xef\xbf\xbd byte"},
+           {"caf\xc3\xa9", "caf\xc3\xa9"},
+       }) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(printable_message_line(c.message), c.line);
+  }
+  const std::string huge = "expected `</a>` but " + std::string(1'000'000, 'x');
+  const std::string line = printable_message_line(huge);
+  EXPECT_EQ(line.size(), kMessageLineMaxBytes + 3);
+  EXPECT_TRUE(line.ends_with("x..."));
+  // A cut never splits a character.
+  const std::string accents = printable_message_line(std::string(5000, 'a').replace(4095, 2, "\xc3\xa9"));
+  EXPECT_TRUE(accents.ends_with("a...")) << accents.substr(accents.size() - 8);
+
+  BufferWriter error;
+  write_error_line(error, "x\ny");
+  EXPECT_EQ(error.bytes(), "x\\ny\n");
+}
+
 TEST(BufferedWriter, HandsOnFullBuffersOnly) {
   fixture::RecordingWriter inner;
   {

@@ -183,7 +183,7 @@ std::expected<std::unique_ptr<DocxPackage>, opc::PackageError> open_package_from
   const std::uint64_t per_part_limit = docx_package_limits().max_part_bytes;
   std::vector<opc::PackageRelationship> relationships;
   for (const opc::PackagePartEntry& part : parts) {
-    const std::optional<std::string> owner = opc::derive_source_part_of_rels_part(part.name);
+    const std::optional<std::string> owner = opc::owner_of_relationships_part(part.name);
     if (!owner) continue;
     if (part.bytes.size() > per_part_limit) {
       return std::unexpected(opc::PackageError::unpack_limit_exceeded(

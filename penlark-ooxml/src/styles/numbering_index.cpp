@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "styles/based_on_chains.hpp"
+#include "platform/xml/lexical.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -173,7 +174,8 @@ std::expected<std::optional<std::vector<BlockNumberingEntry>>, NumberingFragment
   std::string fragment;
   fragment.reserve(source.size() + block.namespace_context.size() + 24);
   fragment.append("<j3-item").append(block.namespace_context).append(">").append(source).append("</j3-item>");
-  const auto doc = platform::xml::parse_xml_tree(fragment);
+  const auto doc = platform::xml::parse_xml_tree(
+      fragment, {.xml11 = platform::xml::xml_text_declares_version_1_1(main_text)});
   if (!doc) return std::unexpected(NumberingFragmentError{block.block_ordinal, doc.error().describe()});
 
   const NodeId element = first_element_child(*doc, doc->root_element());

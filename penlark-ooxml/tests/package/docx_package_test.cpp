@@ -380,6 +380,28 @@ TEST(DocxPackage, PartsGiveTheContentDigestAsTheirDigestText) {
   }
 }
 
+TEST(DocxPackage, BothOpenersReadTheSameRelationshipParts) {
+  // A root-level "_rels/x.xml.rels" is not a relationships part of the
+  // package: neither opener reads it, even when it does not parse.
+  const std::vector<Part> parts = parts_with({{"_rels/stray.xml.rels", "<not-xml"},
+                                              {"word/_rels/document.xml.rels",
+                                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                               "relationships\"><Relationship Id=\"rId7\" Type=\"t\" "
+                                               "Target=\"x.xml\"/></Relationships>"}});
+  std::unique_ptr<DocxPackage> from_bytes = open(parts);
+  auto from_parts = open_package_from_parts(entries_of(parts));
+  ASSERT_TRUE(from_bytes);
+  ASSERT_TRUE(from_parts) << from_parts.error().message_text();
+  ASSERT_EQ((*from_parts)->relationships().size(), from_bytes->relationships().size());
+  for (std::size_t i = 0; i < from_bytes->relationships().size(); ++i) {
+    EXPECT_EQ((*from_parts)->relationships()[i].relationship_part_name,
+              from_bytes->relationships()[i].relationship_part_name);
+    EXPECT_EQ((*from_parts)->relationships()[i].relationship_id, from_bytes->relationships()[i].relationship_id);
+  }
+  EXPECT_TRUE(std::ranges::any_of(from_bytes->relationships(),
+                                  [](const opc::PackageRelationship& r) { return r.relationship_id == "rId7"; }));
+}
+
 TEST(DocxPackage, ContentDigestOutlivesItsPackageAndIsNotCopied) {
   std::vector<opc::PackagePartEntry> parts = entries_of(penlark::fixtures::minimal_docx_parts());
   auto package = open_package_from_parts(parts);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/text/ascii.hpp"
+#include "platform/xml/lexical.hpp"
 #include "text/byte_scan.hpp"
 
 namespace platform::xml {
@@ -14,6 +15,28 @@ std::string syntax_error(std::string_view detail) { return fmt::format("syntax e
 std::string ill_formed(std::string_view detail) { return fmt::format("ill-formed document: {}", detail); }
 
 constexpr std::size_t npos = std::string_view::npos;
+
+// The leading stretch of `text` that can be part of a name: messages quote
+// names this way, so that whatever follows a broken name (line ends, control
+// characters, megabytes of markup) never reaches them.
+std::string_view leading_name(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) break;
+    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+    bool valid = true;
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      valid = valid && (next & 0xC0u) == 0x80u;
+      c = (c << 6) | (next & 0x3Fu);
+    }
+    if (!valid || !is_xml_name_char(c)) break;
+    at += length;
+  }
+  return text.substr(0, at);
+}
 
 void set(LexEvent& event, LexKind kind, std::size_t start, std::size_t end, std::size_t content_start,
          std::size_t content_end) {
@@ -151,12 +174,13 @@ bool XmlLexer::lex_end_tag(LexEvent& event) {
   if (options_.check_end_names) {
     const std::size_t length = name_end - start - 2;
     if (open_.empty())
-      return fail(ill_formed(
-          fmt::format("close tag `</{}>` does not match any open tag", text_.substr(start + 2, length))));
+      return fail(ill_formed(fmt::format("close tag `</{}>` does not match any open tag",
+                                         leading_name(text_.substr(start + 2, length)))));
     const OpenName& open = open_.back();
     if (open.length != length || !scan::same_text(p + open.start, p + start + 2, length))
-      return fail(ill_formed(fmt::format("expected `</{}>`, but `</{}>` was found", text_.substr(open.start, open.length),
-                                         text_.substr(start + 2, length))));
+      return fail(ill_formed(fmt::format("expected `</{}>`, but `</{}>` was found",
+                                         leading_name(text_.substr(open.start, open.length)),
+                                         leading_name(text_.substr(start + 2, length)))));
     open_.pop_back();
   }
   pos_ = close + 1;

@@ -571,6 +571,16 @@ std::expected<bool, XmlLexicalError> parse_xml_declaration(std::string_view cont
   return version == "1.1";
 }
 
+bool xml_text_declares_version_1_1(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (!text.starts_with("<?xml") || text.size() < 6) return false;
+  if (text[5] != ' ' && text[5] != '\t' && text[5] != '\n' && text[5] != '\r') return false;
+  const std::size_t close = text.find("?>");
+  if (close == std::string_view::npos) return false;
+  auto fields = read_xml_declaration(text.substr(5, close - 5), 64, 64);
+  return fields && fields->version == "1.1";
+}
+
 std::expected<std::string_view, XmlLexicalError> check_xml_processing_instruction(std::string_view content,
                                                                                   bool xml11,
                                                                                   std::uint64_t name_limit,

@@ -203,8 +203,8 @@ struct OpenElement {
 // Pass 2.
 class EventPass {
  public:
-  EventPass(std::string_view text, const XmlLimits& limits, XmlStreamVisitor& visitor)
-      : text_(text), limits_(limits), visitor_(visitor), root_scope_(new_root_namespace_scope()) {
+  EventPass(std::string_view text, const XmlLimits& limits, XmlStreamVisitor& visitor, bool xml11)
+      : text_(text), limits_(limits), visitor_(visitor), root_scope_(new_root_namespace_scope()), xml11_(xml11) {
     kept_attributes_ = limits.max_xml_attributes >= SIZE_MAX ? SIZE_MAX
                                                              : static_cast<std::size_t>(limits.max_xml_attributes) + 1;
   }
@@ -241,7 +241,7 @@ class EventPass {
   std::size_t kept_attributes_;
   std::size_t bom_ = 0;
 
-  bool xml11_ = false;
+  bool xml11_;
   bool root_seen_ = false;
   XmlStreamSummary summary_;
   std::vector<OpenElement> stack_;
@@ -495,11 +495,11 @@ std::optional<XmlStreamAttribute> find_attribute_named(const stream_event::Start
 }  // namespace
 
 std::expected<XmlStreamSummary, std::string> stream_xml_events(std::string_view text, const XmlLimits& limits,
-                                                               XmlStreamVisitor& visitor) {
+                                                               XmlStreamVisitor& visitor, bool xml11) {
   // Every rule below reads characters from valid UTF-8 only.
   if (auto valid = text::validate_utf8(text); !valid) return fail(valid.error().describe());
   if (auto structure = prescan_xml_structure(text, limits); !structure) return std::unexpected(structure.error());
-  return EventPass(text, limits, visitor).run();
+  return EventPass(text, limits, visitor, xml11).run();
 }
 
 std::optional<XmlStreamAttribute> find_attribute_named_color(const stream_event::StartElement& element) {

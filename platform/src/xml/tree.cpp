@@ -151,7 +151,7 @@ class XmlDocument::Builder {
  public:
   Builder(std::string_view text, XmlParseOptions options)
       : text_(text), lexer_(text), node_limit_(std::min<std::uint64_t>(options.node_limit, kMaxNodes)),
-        allow_dtd_(options.allow_dtd) {
+        allow_dtd_(options.allow_dtd), xml11_(options.xml11) {
     doc_.text_ = text;
   }
 

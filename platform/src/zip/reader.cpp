@@ -265,9 +265,6 @@ std::expected<ZipEntryReader, ZipError> ZipArchive::open_entry(std::size_t index
   if (index >= entries_.size()) return unsupported(fmt::format("entry index {} is out of range", index));
   const ZipEntry& entry = entries_[index];
   if (needs_zip64_[index]) return unsupported("Zip64 entries are unsupported");
-  if (entry.flags & kFlagEncrypted) return unsupported("encrypted entries are unsupported");
-  if (entry.method != kMethodStored && entry.method != kMethodDeflate)
-    return unsupported(fmt::format("unsupported compression method {}", entry.method));
 
   // Offsets are 32-bit values here, so the sums below cannot overflow.
   const std::uint64_t offset = entry.local_header_offset;
@@ -278,12 +275,17 @@ std::expected<ZipEntryReader, ZipError> ZipArchive::open_entry(std::size_t index
   // (flag bit 3) the local fields are zero anyway.
   const std::uint64_t data_start = offset + kLocalHeaderSize + load_u16_le(header, 26) + load_u16_le(header, 28);
   if (data_start + entry.compressed_size > bytes_.size()) return invalid("entry data lies outside the archive");
+  if (entry.flags & kFlagEncrypted) return unsupported("encrypted entries are unsupported");
 
   auto state = std::make_unique<ZipEntryReader::State>();
   state->input = bytes_.subspan(data_start, entry.compressed_size);
   state->method = entry.method;
   state->declared_size = entry.uncompressed_size;
   state->declared_crc = entry.crc32;
+  // A method this reader cannot inflate is refused by the first read, so that
+  // callers can open every entry before they judge its method.
+  if (entry.method != kMethodStored && entry.method != kMethodDeflate)
+    state->error = ZipError{fmt::format("unsupported compression method {}", entry.method)};
   if (entry.method == kMethodDeflate) {
     if (inflateInit2(&state->stream, -MAX_WBITS) != Z_OK) return unsupported("could not start inflating");
     state->stream_ready = true;
@@ -311,9 +313,18 @@ std::expected<std::vector<std::uint8_t>, ZipError> ZipEntryReader::read_capped(s
   while (data.size() < limit) {
     chunk = std::max(std::min(chunk, limit - data.size()), std::size_t{1});
     const std::size_t old_size = data.size();
+    const std::uint64_t produced_before = state.produced;
     data.resize(old_size + chunk);
     auto got = read(std::span(data).subspan(old_size));
-    if (!got) return std::unexpected(got.error());
+    if (!got) {
+      // An entry that reached the cap has told the caller all it asked for:
+      // a size or checksum fault found at its end (an entry that inflates
+      // past its declared size) is the caller's to judge by its own limit.
+      const std::uint64_t written = state.produced - produced_before;
+      if (old_size + written < limit) return std::unexpected(got.error());
+      data.resize(limit);
+      return data;
+    }
     data.resize(old_size + *got);
     if (*got < chunk || state.done) break;  // read fills its buffer unless the entry ended
     chunk = std::max(data.size(), kMinChunk);

@@ -56,6 +56,13 @@ TEST(XmlLexer, ReportsReaderErrors) {
            {"<a b=\"x>", "syntax error: attribute value not closed: `\"` not found before end of input"},
            {"</a>", "ill-formed document: close tag `</a>` does not match any open tag"},
            {"<a></b >", "ill-formed document: expected `</a>`, but `</b>` was found"},
+           // Names are quoted as far as they are names: control characters,
+           // line ends and the markup after a broken name stay out.
+           {"<a></a\x1b[31m\nrest of the part>", "ill-formed document: expected `</a>`, but `</a>` was found"},
+           {"<a\x07b></a>", "ill-formed document: expected `</a>`, but `</a>` was found"},
+           {"<\xC3\xA9t\xC3\xA9></\xC3\xA9t\xC3\xA9\xFF>",
+            "ill-formed document: expected `</\xC3\xA9t\xC3\xA9>`, but `</\xC3\xA9t\xC3\xA9>` was found"},
+           {"</\x01a>", "ill-formed document: close tag `</>` does not match any open tag"},
            {"<!-- a -- b -->", "ill-formed document: forbidden string `--` was found in a comment"},
            {"<a>&amp</a>", "ill-formed document: entity or character reference not closed: `;` not found before end of input"},
            {"<a>&a&b;</a>", "ill-formed document: entity or character reference not closed: `;` not found before end of input"},

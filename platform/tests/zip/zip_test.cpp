@@ -427,8 +427,6 @@ TEST(Zip, OpenEntryRefusesWhatItCannotRead) {
        },
        "Zip64 entries are unsupported"},
       {"encrypted", [&](Bytes& b) { put16(b, central(b) + 8, 0x0001); }, "encrypted entries are unsupported"},
-      {"method 14", [&](Bytes& b) { put16(b, central(b) + 10, 14); }, "unsupported compression method 14"},
-      {"method 12", [&](Bytes& b) { put16(b, central(b) + 10, 12); }, "unsupported compression method 12"},
       {"local header past the end",
        [&](Bytes& b) { put32(b, central(b) + 42, static_cast<std::uint32_t>(b.size() - 10)); },
        "invalid Zip archive: local file header lies outside the archive"},
@@ -460,6 +458,31 @@ TEST(Zip, OpenEntryRefusesWhatItCannotRead) {
   auto reader = archive->open_entry(1);
   ASSERT_FALSE(reader);
   EXPECT_EQ(reader.error().message, "entry index 1 is out of range");
+}
+
+TEST(Zip, UnknownMethodsOpenButRefuseTheFirstRead) {
+  const Bytes good = write_archive({{"a.xml", bytes_of("hello hello hello")}});
+  for (std::uint16_t method : {12, 14}) {
+    SCOPED_TRACE(method);
+    Bytes bytes = good;
+    put16(bytes, central_header(bytes, 0) + 10, method);
+    auto archive = ZipArchive::open(bytes);
+    ASSERT_TRUE(archive);
+    auto reader = archive->open_entry(0);
+    ASSERT_TRUE(reader) << reader.error().message;
+    auto data = reader->read_capped(100);
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error().message, "unsupported compression method " + std::to_string(method));
+  }
+  // The local header is checked before the method.
+  Bytes both = good;
+  put16(both, central_header(both, 0) + 10, 14);
+  both[local_header(both, 0) + 2] = 0x01;
+  auto archive = ZipArchive::open(both);
+  ASSERT_TRUE(archive);
+  auto reader = archive->open_entry(0);
+  ASSERT_FALSE(reader);
+  EXPECT_EQ(reader.error().message, "invalid Zip archive: invalid local file header signature");
 }
 
 TEST(Zip, ReadingChecksSizeChecksumAndStream) {
@@ -557,6 +580,17 @@ TEST(Zip, CappedReadsStopWithoutInflatingTheRest) {
   Bytes lying = good;
   put32(lying, central_header(lying, 0) + 24, 100);
   EXPECT_EQ(read_entry(lying, 0, 1001).value_or(Bytes{}).size(), 1001u);
+  // One byte past the declared size, asked for with a cap of declared + 1:
+  // the caller gets its extra byte instead of the end-of-entry fault.
+  for (std::uint16_t method : {0, 8}) {
+    SCOPED_TRACE(method);
+    const Bytes text = pseudo_random(101, 9);
+    Bytes over = write_archive({{"a.xml", text, method}});
+    put32(over, central_header(over, 0) + 24, 100);
+    EXPECT_EQ(read_entry(over, 0, 101).value_or(Bytes{}).size(), 101u);
+    auto exact = read_entry(over, 0, 100);
+    EXPECT_EQ(exact.value_or(Bytes{}).size(), 100u);
+  }
   auto lie = read_entry(lying, 0);
   ASSERT_FALSE(lie);
   EXPECT_EQ(lie.error().message, "entry data is longer than its declared size");

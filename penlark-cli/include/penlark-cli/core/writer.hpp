@@ -22,10 +22,28 @@ class CliWriter {
   virtual WriteResult flush() { return {}; }
 };
 
-// Writes `line` and a line feed in one write, ignoring the outcome.
+// Longest message a command writes as one line, in bytes before the ellipsis.
+inline constexpr std::size_t kMessageLineMaxBytes = 4096;
+
+// A message as one safe line: bytes that are not UTF-8 become U+FFFD, control
+// characters (C0, DEL, C1) are spelled as \n, \t, \r or \u{hex}, and a text
+// longer than kMessageLineMaxBytes is cut at a character boundary and ends
+// in "...". Messages quote input (names, values, paths); this keeps a
+// hostile file from writing terminal controls or megabytes to the error
+// stream.
+std::string printable_message_line(std::string_view message);
+
+// Writes `line` and a line feed in one write, ignoring the outcome: the
+// output of a command, as it was rendered.
 inline void write_line(CliWriter& writer, std::string line) {
   line.push_back('\n');
   (void)writer.write(line);
+}
+
+// Writes a message to the error writer: `printable_message_line(message)`
+// and a line feed in one write, ignoring the outcome.
+inline void write_error_line(CliWriter& writer, std::string_view message) {
+  write_line(writer, printable_message_line(message));
 }
 
 // Writes to a file descriptor (standard output or error), retrying short and

@@ -33,6 +33,8 @@ struct PartReadContext {
   std::string_view part_name = "word/document.xml";
   std::span<const opc::PackagePartEntry> parts;
   std::span<const opc::PackageRelationship> relationships;
+  // The part declares XML 1.1: fragments cut from it are parsed by its rules.
+  bool xml11 = false;
 };
 
 // Where a bookmark that encloses a note reference points.

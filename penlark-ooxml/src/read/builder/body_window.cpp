@@ -115,7 +115,7 @@ std::expected<void, DocumentModelError> read_chunk(const PartReadContext& part, 
   }
   chunk_text += "</j3-body-chunk>";
 
-  auto doc = xml::parse_xml_tree(chunk_text, xml::XmlParseOptions{});
+  auto doc = xml::parse_xml_tree(chunk_text, xml::XmlParseOptions{.xml11 = part.xml11});
   if (!doc) return std::unexpected(chunk_error("unable to parse bounded body chunk: " + doc.error().describe()));
   const std::vector<NodeId> items = element_children(*doc, doc->root_element());
   if (items.size() != item_offsets.size())
@@ -261,7 +261,7 @@ std::expected<std::vector<model::DocumentSection>, DocumentModelError> read_inde
     const std::string fragment =
         fmt::format("<j3-item{}>{}</j3-item>", section.namespace_text(),
                     main_text.substr(section.sect_pr_start, section.sect_pr_end - section.sect_pr_start));
-    auto doc = xml::parse_xml_tree(fragment, xml::XmlParseOptions{});
+    auto doc = xml::parse_xml_tree(fragment, xml::XmlParseOptions{.xml11 = part.xml11});
     if (!doc)
       return std::unexpected(chunk_error("unable to parse bounded section fragment: " + doc.error().describe()));
     NodeId sect_pr = doc->first_child(doc->root_element());

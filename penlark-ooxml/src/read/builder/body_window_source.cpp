@@ -114,7 +114,7 @@ class SourcePass {
   }
 
   std::expected<xml::XmlDocument, DocumentModelError> parse(const std::string& wrapped) const {
-    auto doc = xml::parse_xml_tree(wrapped, xml::XmlParseOptions{});
+    auto doc = xml::parse_xml_tree(wrapped, xml::XmlParseOptions{.xml11 = part_.xml11});
     if (!doc) return std::unexpected(source_error(doc.error().describe()));
     return std::move(*doc);
   }

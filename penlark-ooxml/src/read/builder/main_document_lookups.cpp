@@ -76,12 +76,13 @@ std::optional<BlockSource> top_level_paragraph_run_source(const DocxPackage& pac
   return BlockSource{first.source_start, index->blocks[end_ordinal - 1].source_end, first.namespace_context};
 }
 
-std::optional<BlockFragment> parse_block_fragment(std::string_view namespace_context, std::string_view text) {
+std::optional<BlockFragment> parse_block_fragment(std::string_view namespace_context, std::string_view text,
+                                                  bool xml11) {
   if (!platform::text::validate_utf8(text)) return std::nullopt;
   std::string wrapped = "<j3-item";
   wrapped.append(namespace_context).append(">").append(text).append("</j3-item>");
   auto owned = std::make_unique<const std::string>(std::move(wrapped));
-  auto tree = platform::xml::parse_xml_tree(*owned, platform::xml::XmlParseOptions{});
+  auto tree = platform::xml::parse_xml_tree(*owned, platform::xml::XmlParseOptions{.xml11 = xml11});
   if (!tree) return std::nullopt;
   return BlockFragment{std::move(owned), std::move(*tree)};
 }

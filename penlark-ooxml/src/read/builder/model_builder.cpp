@@ -17,6 +17,7 @@
 #include "penlark-model/census/document_statistics.hpp"
 #include "penlark-ooxml/read/builder/body_numbering_index.hpp"
 #include "read/fields/bookmark_names.hpp"
+#include "read/section/section_reader.hpp"
 #include "settings/document_protection.hpp"
 #include "read/fields/field_inventory.hpp"
 #include "styles/numbering_definitions.hpp"
@@ -34,6 +35,7 @@
 #include "penlark-ooxml/xml/xml_readers.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/utf8.hpp"
+#include "platform/xml/lexical.hpp"
 #include "platform/xml/stream.hpp"
 
 namespace penlark::ooxml {
@@ -181,26 +183,6 @@ void append_even_and_odd_headers_marker(const DocxPackage& package, std::vector<
                      "DOCX w:evenAndOddHeaders state is enabled"});
 }
 
-// From the second section on, a section without header (footer) references
-// while an earlier one has some is linked to the previous one implicitly.
-void mark_implicit_header_footer_inheritance(std::vector<model::DocumentSection>& sections) {
-  bool headers_seen = false;
-  bool footers_seen = false;
-  for (model::DocumentSection& section : sections) {
-    const std::string location = fmt::format("section[{}]", section.section_index);
-    if (section.header_references.empty() && headers_seen) {
-      section.support_markers.push_back({"header-reference-linked-previous-implicit", location,
-                                         "section inherits header references from the previous section"});
-    }
-    if (section.footer_references.empty() && footers_seen) {
-      section.support_markers.push_back({"footer-reference-linked-previous-implicit", location,
-                                         "section inherits footer references from the previous section"});
-    }
-    headers_seen = headers_seen || !section.header_references.empty();
-    footers_seen = footers_seen || !section.footer_references.empty();
-  }
-}
-
 // Stories whose readers are not part of this build yet stay visible: one
 // marker per story part present in the package.
 void append_unread_story_markers(const DocxPackage& package, std::span<const model::DocumentSection> sections,
@@ -280,8 +262,10 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
 
   // 2. Context.
   ModelBuildContext context;
-  const PartReadContext part{
-      .part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
+  const PartReadContext part{.part_name = main_part,
+                             .parts = package.parts(),
+                             .relationships = package.relationships(),
+                             .xml11 = platform::xml::xml_text_declares_version_1_1(main_text)};
   const bool full = options.mode == CanonicalReadMode::Full;
 
   // 3. Body source.

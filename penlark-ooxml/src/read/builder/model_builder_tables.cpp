@@ -10,6 +10,7 @@
 #include "penlark-ooxml/read/builder/model_builder.hpp"
 #include "read/table/table_large.hpp"
 #include "read/table/table_reader.hpp"
+#include "platform/xml/lexical.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -54,8 +55,10 @@ std::expected<model::DocumentBlock, DocumentModelError> read_scoped_table(const 
   const std::size_t prefix_length = scoped.size();
 
   const std::string main_part = main_document_part_name(package);
-  const PartReadContext part{
-      .part_name = main_part, .parts = package.parts(), .relationships = package.relationships()};
+  const PartReadContext part{.part_name = main_part,
+                             .parts = package.parts(),
+                             .relationships = package.relationships(),
+                             .xml11 = platform::xml::xml_text_declares_version_1_1(main_text)};
   if (source.size() > kScopedTableTreeMaxBytes) {
     auto large = read_large_document_table(part, source, scoped, kScopeClose, table.auxiliary_pairs,
                                            table.block_ordinal, location, context);
@@ -64,7 +67,7 @@ std::expected<model::DocumentBlock, DocumentModelError> read_scoped_table(const 
   }
   scoped.append(source).append(kScopeClose);
 
-  auto doc = platform::xml::parse_xml_tree(scoped, platform::xml::XmlParseOptions{});
+  auto doc = platform::xml::parse_xml_tree(scoped, platform::xml::XmlParseOptions{.xml11 = part.xml11});
   if (!doc) return std::unexpected(make_part_error(doc.error().describe()));
   platform::xml::NodeId element = platform::xml::kNoNode;
   for (platform::xml::NodeId child = doc->first_child(doc->root_element()); child != platform::xml::kNoNode;

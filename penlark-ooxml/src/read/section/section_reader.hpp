@@ -41,6 +41,11 @@ model::SectionReference read_section_story_reference(std::span<const opc::Packag
                                                      std::string_view expected_type,
                                                      std::vector<model::DocumentSupportMarker>& markers);
 
+// From the second section on, a section without header (footer) references
+// after one that has some gets the implicit-inheritance marker; then every
+// section's markers are sorted by kind, location and detail.
+void mark_implicit_header_footer_inheritance(std::vector<model::DocumentSection>& sections);
+
 // Appends "section-property-present" for the element name.
 void push_section_property_present_marker(std::vector<model::DocumentSupportMarker>& markers,
                                           const std::string& location, std::string_view element_name);

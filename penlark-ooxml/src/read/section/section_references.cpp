@@ -57,4 +57,28 @@ model::SectionReference read_section_story_reference(std::span<const opc::Packag
   return result;
 }
 
+void mark_implicit_header_footer_inheritance(std::vector<model::DocumentSection>& sections) {
+  bool headers_seen = false;
+  bool footers_seen = false;
+  for (std::size_t index = 0; index < sections.size(); ++index) {
+    model::DocumentSection& section = sections[index];
+    const std::string location = fmt::format("section[{}]", index);
+    if (index > 0 && section.header_references.empty() && headers_seen) {
+      section.support_markers.push_back(make_support_marker(
+          "header-reference-linked-previous-implicit", location,
+          "section omits explicit <headerReference>; effective header story is implicitly inherited from previous "
+          "section semantics while D1 keeps raw references only"));
+    }
+    if (index > 0 && section.footer_references.empty() && footers_seen) {
+      section.support_markers.push_back(make_support_marker(
+          "footer-reference-linked-previous-implicit", location,
+          "section omits explicit <footerReference>; effective footer story is implicitly inherited from previous "
+          "section semantics while D1 keeps raw references only"));
+    }
+    headers_seen = headers_seen || !section.header_references.empty();
+    footers_seen = footers_seen || !section.footer_references.empty();
+  }
+  for (model::DocumentSection& section : sections) sort_support_markers(section.support_markers);
+}
+
 }  // namespace penlark::ooxml

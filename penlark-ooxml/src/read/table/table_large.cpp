@@ -173,13 +173,14 @@ class OutlineScan final : public xml::XmlStreamVisitor {
 };
 
 // Names in the outline view the scanned text, which the reader keeps.
-std::expected<Outline, std::string> scan_table_outline(std::string_view scoped, std::size_t table_offset) {
+std::expected<Outline, std::string> scan_table_outline(std::string_view scoped, std::size_t table_offset,
+                                                      bool xml11) {
   Outline outline;
   OutlineScan scan(outline, table_offset);
   xml::XmlLimits limits;
   // A long text run only costs the scan its length; the part is bounded.
   limits.max_xml_text_bytes = std::numeric_limits<std::uint64_t>::max();
-  auto scanned = xml::stream_xml_events(scoped, limits, static_cast<xml::XmlStreamVisitor&>(scan));
+  auto scanned = xml::stream_xml_events(scoped, limits, static_cast<xml::XmlStreamVisitor&>(scan), xml11);
   if (!scanned) return std::unexpected(scanned.error());
   if (outline.elements.empty()) return std::unexpected(std::string("incomplete table source"));
   return outline;
@@ -297,7 +298,7 @@ class LargeTableReading {
     std::string text;
     text.reserve(prefix_.size() + element.length() + suffix_.size());
     text.append(prefix_).append(text_of(element.start, element.end)).append(suffix_);
-    auto doc = xml::parse_xml_tree(text, xml::XmlParseOptions{});
+    auto doc = xml::parse_xml_tree(text, xml::XmlParseOptions{.xml11 = part_.xml11});
     if (!doc) return std::unexpected(doc.error().describe());
     NodeId node = xml::kNoNode;
     for (NodeId id = 0; id < doc->node_count(); ++id) {
@@ -398,7 +399,7 @@ std::expected<model::DocumentTable, std::string> read_large_document_table(
   std::string scoped;
   scoped.reserve(scope_opening.size() + source.size() + scope_closing.size());
   scoped.append(scope_opening).append(source).append(scope_closing);
-  auto outline = scan_table_outline(scoped, scope_opening.size());
+  auto outline = scan_table_outline(scoped, scope_opening.size(), part.xml11);
   if (!outline) return std::unexpected(outline.error());
   // Names in the outline view `scoped`; offsets are into `source`.
   LargeTableReading reading(part, source, scope_opening, scope_closing, move_positions, std::move(location), context,

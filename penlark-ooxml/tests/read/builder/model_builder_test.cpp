@@ -313,11 +313,40 @@ TEST(ModelBuilder, KeepsStoriesVisibleAndLinksHeadersImplicitly) {
   EXPECT_FALSE(has_marker(document.sections[0].support_markers, "header-reference-linked-previous-implicit"));
   EXPECT_TRUE(has_marker(document.sections[1].support_markers, "header-reference-linked-previous-implicit"));
   EXPECT_FALSE(has_marker(document.sections[1].support_markers, "footer-reference-linked-previous-implicit"));
+  for (const DocumentSupportMarker& marker : document.sections[1].support_markers) {
+    if (marker.kind != "header-reference-linked-previous-implicit") continue;
+    EXPECT_EQ(marker.location, "section[1]");
+    EXPECT_EQ(marker.detail,
+              "section omits explicit <headerReference>; effective header story is implicitly inherited from previous "
+              "section semantics while D1 keeps raw references only");
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(document.sections[1].support_markers, [](const auto& a, const auto& b) {
+    return std::tie(a.kind, a.location, a.detail) < std::tie(b.kind, b.location, b.detail);
+  }));
 
   std::vector<std::string> unread;
   for (const DocumentSupportMarker& marker : document.support_markers)
     if (marker.kind == "story-part-unmodeled") unread.push_back(marker.location);
   EXPECT_EQ(unread, (std::vector<std::string>{"word/footnotes.xml", "word/header1.xml"}));
+}
+
+TEST(ModelBuilder, ReadsFragmentsOfAnXml11DocumentByItsRules) {
+  // &#1; is a character of XML 1.1 only: every fragment cut from the main
+  // part (chunks, scoped tables, sections, windows) must be read as 1.1.
+  const std::string body = paragraph("a&#1;b") + table(paragraph("c&#1;")) + "<w:sectPr/>";
+  auto package = package_of("<?xml version=\"1.1\" encoding=\"UTF-8\"?>" + document_xml(body));
+  ASSERT_TRUE(package);
+  const model::CanonicalDocument full = build(*package);
+  ASSERT_EQ(full.body.blocks.size(), 2u);
+  EXPECT_EQ(std::get<DocumentParagraph>(full.body.blocks[0]).text, "a\x01" "b");
+  const model::CanonicalDocument window =
+      build(*package, {.mode = CanonicalReadMode::Window, .window_start = 0, .window_end = 2});
+  EXPECT_EQ(std::get<DocumentParagraph>(window.body.blocks[0]).text, "a\x01" "b");
+
+  // The same text under XML 1.0 is refused as before.
+  auto version_10 = package_of(document_xml(paragraph("a&#1;b")));
+  ASSERT_TRUE(version_10);
+  EXPECT_FALSE(read_canonical_document_default(*version_10));
 }
 
 TEST(ModelBuilder, OrdersDocumentMarkersByKindLocationAndDetail) {

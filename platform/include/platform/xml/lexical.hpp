@@ -143,6 +143,11 @@ std::expected<XmlDeclarationFields, XmlLexicalError> read_xml_declaration(std::s
 std::expected<bool, XmlLexicalError> parse_xml_declaration(std::string_view content, std::uint64_t name_limit,
                                                            std::uint64_t text_limit);
 
+// True when the text opens (after an optional UTF-8 byte order mark) with an
+// XML declaration whose version is "1.1". Fragments cut from such a text are
+// read by the 1.1 rules (XmlParseOptions::xml11).
+bool xml_text_declares_version_1_1(std::string_view text);
+
 // Checks the text between "<?" and "?>": a target name that is not "xml" in
 // any case, then content of allowed characters. Returns the target.
 std::expected<std::string_view, XmlLexicalError> check_xml_processing_instruction(std::string_view content,

@@ -139,8 +139,10 @@ class XmlStreamVisitor {
   ~XmlStreamVisitor() = default;
 };
 
+// `xml11` reads a text without a declaration by the XML 1.1 rules: set for a
+// fragment cut from a document that declared version 1.1.
 std::expected<XmlStreamSummary, std::string> stream_xml_events(std::string_view text, const XmlLimits& limits,
-                                                               XmlStreamVisitor& visitor);
+                                                               XmlStreamVisitor& visitor, bool xml11 = false);
 
 // Any callable taking `const XmlStreamEvent&` and returning either
 // std::expected<void, std::string> or nothing (a visitor that cannot fail).
@@ -148,7 +150,7 @@ template <class F>
   requires(std::invocable<F&, const XmlStreamEvent&> &&
            !std::derived_from<std::remove_cvref_t<F>, XmlStreamVisitor>)
 std::expected<XmlStreamSummary, std::string> stream_xml_events(std::string_view text, const XmlLimits& limits,
-                                                               F&& visit) {
+                                                               F&& visit, bool xml11 = false) {
   struct Adapter final : XmlStreamVisitor {
     explicit Adapter(F& f) : f(f) {}
     std::expected<void, std::string> visit(const XmlStreamEvent& event) override {
@@ -162,7 +164,7 @@ std::expected<XmlStreamSummary, std::string> stream_xml_events(std::string_view 
     F& f;
   };
   Adapter adapter(visit);
-  return stream_xml_events(text, limits, static_cast<XmlStreamVisitor&>(adapter));
+  return stream_xml_events(text, limits, static_cast<XmlStreamVisitor&>(adapter), xml11);
 }
 
 // The first attribute whose local name is "color" (resp. "fldCharType"),

@@ -50,6 +50,9 @@ struct XmlParseOptions {
   // entities are still never expanded.
   bool allow_dtd = false;
   std::uint64_t node_limit = 0xFFFFFFFFu;
+  // Reads a text without a declaration by the XML 1.1 rules: set for a
+  // fragment cut from a document that declared version 1.1.
+  bool xml11 = false;
 };
 
 struct XmlParseError {

@@ -80,7 +80,8 @@ class ZipEntryReader {
   std::expected<std::size_t, ZipError> read(std::span<std::uint8_t> out);
   // Reads until the end of the entry or until `cap` bytes are held, whichever
   // comes first; a caller that needs to know whether more data follows asks
-  // for one byte more than it accepts.
+  // for one byte more than it accepts. An entry that yields `cap` bytes is
+  // returned capped even when its end fails the size or CRC-32 check.
   std::expected<std::vector<std::uint8_t>, ZipError> read_capped(std::uint64_t cap);
 
  private:

@@ -103,8 +103,10 @@ struct BlockFragment {
   std::unique_ptr<const std::string> text;
   platform::xml::XmlDocument tree;
 };
-// Parses `text` inside an element that declares `namespace_context`.
-std::optional<BlockFragment> parse_block_fragment(std::string_view namespace_context, std::string_view text);
+// Parses `text` inside an element that declares `namespace_context`, by the
+// XML 1.1 rules when `xml11` (the text was cut from a 1.1 document).
+std::optional<BlockFragment> parse_block_fragment(std::string_view namespace_context, std::string_view text,
+                                                  bool xml11 = false);
 // True when `text` has a '>' and its start tag declares no namespace.
 bool start_tag_declares_no_namespace(std::string_view text);
 
