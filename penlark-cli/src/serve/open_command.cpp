@@ -63,7 +63,7 @@ CommandResult run_open_command(DocumentSession& session, OpenCommand command, Cl
 
   const bool signed_package = ooxml::package_has_signature_parts(*(*document)->package);
   if (signed_package)
-    write_line(diagnostics, fmt::format("warning: '{}' carries a digital signature; editing and saving will invalidate it",
+    write_error_line(diagnostics, fmt::format("warning: '{}' carries a digital signature; editing and saving will invalidate it",
                                         command.path));
   const double construction_ms = (*document)->construction_ms;
 

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kServeUsage = "usage: penlark-cli serve [--ws <port>] [--token <token>]";
 
 std::int32_t refuse(CliWriter& error, std::string message) {
-  write_line(error, std::move(message));
+  write_error_line(error, message);
   write_line(error, std::string(kServeUsage));
   return kExitUsage;
 }

@@ -93,7 +93,7 @@ bool run_stdio_session(int input_fd, CliWriter& out, CliWriter& err) {
     const LineReader::Status status = reader.next(line);
     if (status == LineReader::Status::End) return false;
     if (status == LineReader::Status::Error) {
-      write_line(err, "session stdin read error: " + os_error_text(reader.error_number()));
+      write_error_line(err, "session stdin read error: " + os_error_text(reader.error_number()));
       (void)err.flush();
       return true;
     }
@@ -103,7 +103,7 @@ bool run_stdio_session(int input_fd, CliWriter& out, CliWriter& err) {
       continue;
     }
     if (!text::is_utf8(line)) {
-      write_line(err, "session stdin read error: stream did not contain valid UTF-8");
+      write_error_line(err, "session stdin read error: stream did not contain valid UTF-8");
       (void)err.flush();
       return true;
     }

@@ -18,6 +18,7 @@
 #include "penlark-ooxml/read/builder/body_numbering_index.hpp"
 #include "read/fields/bookmark_names.hpp"
 #include "read/section/section_reader.hpp"
+#include "read/stories/stories.hpp"
 #include "settings/document_protection.hpp"
 #include "read/fields/field_inventory.hpp"
 #include "styles/numbering_definitions.hpp"
@@ -183,34 +184,6 @@ void append_even_and_odd_headers_marker(const DocxPackage& package, std::vector<
                      "DOCX w:evenAndOddHeaders state is enabled"});
 }
 
-// Stories whose readers are not part of this build yet stay visible: one
-// marker per story part present in the package.
-void append_unread_story_markers(const DocxPackage& package, std::span<const model::DocumentSection> sections,
-                                 std::vector<DocumentSupportMarker>& markers) {
-  std::set<std::pair<std::string, std::string>> stories;  // (story kind, part)
-  auto note_story = [&](std::string_view kind, const std::optional<std::string>& part_name) {
-    if (!part_name) return;
-    const opc::PackagePartEntry* part = find_package_part_by_name(package, *part_name);
-    if (part != nullptr) stories.emplace(std::string(kind), part->name);
-  };
-  for (const model::DocumentSection& section : sections) {
-    for (const model::SectionReference& reference : section.header_references)
-      note_story("header", reference.target_part_name);
-    for (const model::SectionReference& reference : section.footer_references)
-      note_story("footer", reference.target_part_name);
-  }
-  note_story("footnote", std::string("word/footnotes.xml"));
-  note_story("endnote", std::string("word/endnotes.xml"));
-  note_story("comment", resolve_document_related_part(
-                            package.parts(), package.relationships(),
-                            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments",
-                            "word/comments.xml"));
-  for (const auto& [kind, part] : stories) {
-    markers.push_back({"story-part-unmodeled", part,
-                       fmt::format("DOCX {} story part {} is present but its content is not modelled", kind, part)});
-  }
-}
-
 // The language of the styles part's run defaults, when usable.
 std::optional<std::string> read_styles_default_language(const StylesPartTree* styles) {
   if (styles == nullptr) return std::nullopt;
@@ -334,13 +307,22 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
   // 11. Stories and assembly.
   std::vector<model::DocumentSection> sections = std::move(body->sections);
   mark_implicit_header_footer_inheritance(sections);
-  append_unread_story_markers(package, sections, markers);
+  auto headers = read_header_stories(sections, package, context, markers);
+  if (!headers) return std::unexpected(std::move(headers.error()));
+  auto footers = read_footer_stories(sections, package, context, markers);
+  if (!footers) return std::unexpected(std::move(footers.error()));
   auto footnote_properties =
       read_settings_note_properties(package.parts(), package.relationships(), "footnotePr", "footnote");
   if (!footnote_properties) return std::unexpected(std::move(footnote_properties.error()));
   auto endnote_properties =
       read_settings_note_properties(package.parts(), package.relationships(), "endnotePr", "endnote");
   if (!endnote_properties) return std::unexpected(std::move(endnote_properties.error()));
+  auto footnotes = read_footnote_stories(package, context);
+  if (!footnotes) return std::unexpected(std::move(footnotes.error()));
+  auto endnotes = read_endnote_stories(package, context);
+  if (!endnotes) return std::unexpected(std::move(endnotes.error()));
+  auto comments = read_comments(package, context);
+  if (!comments) return std::unexpected(std::move(comments.error()));
   sort_document_lists(context, markers);
 
   model::CanonicalDocument document = model::assemble_canonical_document({
@@ -349,9 +331,14 @@ std::expected<model::CanonicalDocument, DocumentModelError> read_canonical_docum
       .document_design = {.page_background_color_rgb = body->background_color},
       .body = {.blocks = std::move(blocks)},
       .sections = std::move(sections),
+      .headers = std::move(*headers),
+      .footers = std::move(*footers),
+      .footnotes = std::move(*footnotes),
+      .endnotes = std::move(*endnotes),
       .footnote_properties = std::move(*footnote_properties),
       .endnote_properties = std::move(*endnote_properties),
       .fields = std::move(context.fields),
+      .comments = std::move(*comments),
       .tracked_changes = std::move(context.tracked_changes),
       .objects = std::move(context.objects),
       .style_definitions = std::move(style_definitions),

@@ -292,7 +292,7 @@ TEST(ModelBuilder, CarriesTheProtectionOfAFullRead) {
   }
 }
 
-TEST(ModelBuilder, KeepsStoriesVisibleAndLinksHeadersImplicitly) {
+TEST(ModelBuilder, ReadsStoriesAndLinksHeadersImplicitly) {
   const std::string rels =
       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId5\" Type=\"" +
@@ -324,10 +324,10 @@ TEST(ModelBuilder, KeepsStoriesVisibleAndLinksHeadersImplicitly) {
     return std::tie(a.kind, a.location, a.detail) < std::tie(b.kind, b.location, b.detail);
   }));
 
-  std::vector<std::string> unread;
-  for (const DocumentSupportMarker& marker : document.support_markers)
-    if (marker.kind == "story-part-unmodeled") unread.push_back(marker.location);
-  EXPECT_EQ(unread, (std::vector<std::string>{"word/footnotes.xml", "word/header1.xml"}));
+  EXPECT_FALSE(has_marker(document.support_markers, "story-part-unmodeled"));
+  ASSERT_EQ(document.headers.size(), 1u);
+  EXPECT_EQ(document.headers[0].part_name, "word/header1.xml");
+  EXPECT_EQ(document.headers[0].blocks.size(), 1u);
 }
 
 TEST(ModelBuilder, ReadsFragmentsOfAnXml11DocumentByItsRules) {
