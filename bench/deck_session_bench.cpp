@@ -11,8 +11,8 @@
 
 #include "slides-cli/session/deck_session.hpp"
 #include "slides-cli/session/envelope.hpp"
-#include "slides-model/office/builtin_parts.hpp"
 #include "slides-model/document/slide_revisions.hpp"
+#include "slides-model/office/builtin_parts.hpp"
 #include "slides-model/office/placeholders.hpp"
 #include "slides-model/records/deck_json.hpp"
 #include "slides-protocol/contract/operations.hpp"
@@ -126,15 +126,12 @@ void BM_WritingOperation(benchmark::State& state) {
 }
 BENCHMARK(BM_WritingOperation)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-
-namespace {
 void BM_DeckValueTree(benchmark::State& state) {
   const q7::model::Deck deck = generated_deck(200, 30);
   for (auto _ : state) benchmark::DoNotOptimize(q7::model::deck_to_json_value(deck));
 }
 BENCHMARK(BM_DeckValueTree)->Unit(benchmark::kMillisecond);
+
 void BM_DeckCompactText(benchmark::State& state) {
   const q7::model::Deck deck = generated_deck(200, 30);
   std::size_t bytes = 0;
@@ -146,6 +143,7 @@ void BM_DeckCompactText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_DeckCompactText)->Unit(benchmark::kMillisecond);
+
 void BM_RevisionTokens(benchmark::State& state) {
   const q7::model::Deck deck = generated_deck(200, 30);
   for (auto _ : state) benchmark::DoNotOptimize(q7::model::make_revision_tokens(deck));

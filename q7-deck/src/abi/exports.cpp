@@ -127,8 +127,7 @@ q7_buffer q7_session_execute_json(q7_session* session, const char* request, size
   std::string_view text;
   if (!host_text(request, request_len, text)) return kNoBuffer;
   return guarded<q7_buffer>(kNoBuffer, [&] {
-    const q7::model::Reply reply = q7::cli::handle_request_envelope(session->session, text);
-    return make_buffer(q7::cli::serialize_reply(reply));
+    return make_buffer(q7::cli::serialize_reply(q7::cli::handle_request_envelope(session->session, text)));
   });
 }
 

@@ -101,6 +101,25 @@ model::Reply handle_request_envelope(DeckSession& session, std::string_view requ
   return reply;
 }
 
+namespace {
+
+void write_member_key(std::string& out, bool& first, std::string_view key) {
+  if (!first) out.push_back(',');
+  first = false;
+  out.push_back('"');
+  json::StringSink sink{&out};
+  json::append_escaped(sink, key);
+  out.append("\":");
+}
+
+void write_member(std::string& out, bool& first, const json::Member& m) {
+  write_member_key(out, first, m.key);
+  json::CompactWriter writer(json::StringSink{&out});
+  json::write_value(writer, m.value);
+}
+
+}  // namespace
+
 std::string serialize_reply(const model::Reply& reply) {
   std::vector<std::pair<std::string_view, const std::string*>> rendered;
   for (const auto& [key, text] : reply.rendered) rendered.emplace_back(key, &text);
@@ -111,30 +130,37 @@ std::string serialize_reply(const model::Reply& reply) {
   out.reserve(size);
   out.push_back('{');
   bool first = true;
-  auto write_key = [&](std::string_view key) {
-    if (!first) out.push_back(',');
-    first = false;
-    out.push_back('"');
-    json::StringSink sink{&out};
-    json::append_escaped(sink, key);
-    out.append("\":");
-  };
   auto next_rendered = rendered.begin();
   auto flush_rendered_before = [&](const std::string* key) {
     while (next_rendered != rendered.end() && (!key || next_rendered->first < *key)) {
-      write_key(next_rendered->first);
+      write_member_key(out, first, next_rendered->first);
       out.append(*next_rendered->second);
       ++next_rendered;
     }
   };
   for (const json::Member& m : reply) {
     flush_rendered_before(&m.key);
-    write_key(m.key);
-    json::CompactWriter writer(json::StringSink{&out});
-    json::write_value(writer, m.value);
+    write_member(out, first, m);
   }
   flush_rendered_before(nullptr);
   out.push_back('}');
+  return out;
+}
+
+std::string serialize_reply(model::Reply&& reply) {
+  if (reply.rendered.size() != 1) return serialize_reply(static_cast<const model::Reply&>(reply));
+  auto& [rendered_key, text] = reply.rendered.front();
+  std::string prefix = "{", suffix;
+  bool first = true;
+  auto member = reply.begin();
+  for (; member != reply.end() && member->key < rendered_key; ++member) write_member(prefix, first, *member);
+  write_member_key(prefix, first, rendered_key);
+  for (; member != reply.end(); ++member) write_member(suffix, first, *member);
+  suffix.push_back('}');
+  std::string out = std::move(text);
+  out.reserve(out.size() + prefix.size() + suffix.size());
+  out.insert(0, prefix);
+  out.append(suffix);
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "platform/json/json.hpp"
 #include "slides-cli/session/deck_session.hpp"
 #include "slides-cli/session/envelope.hpp"
@@ -31,6 +33,8 @@ inline Reply send(DeckSession& session, std::string_view request) {
   Reply reply;
   reply.object = handle_request_envelope(session, request);
   reply.text = serialize_reply(reply.object);
+  // Writing around the rendered text in place gives the same bytes.
+  EXPECT_EQ(serialize_reply(model::Reply(reply.object)), reply.text);
   return reply;
 }
 

@@ -36,5 +36,8 @@ model::OpResult run_session_operation(DeckSession& session, std::string_view op,
 // Compact text: no blanks, keys in byte order, rendered members in their
 // place.
 std::string serialize_reply(const model::Reply& reply);
+// The same text; a reply with one rendered member is written around that
+// member's text in place instead of copying it.
+std::string serialize_reply(model::Reply&& reply);
 
 }  // namespace q7::cli
