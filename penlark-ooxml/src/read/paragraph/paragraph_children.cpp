@@ -157,6 +157,8 @@ void read_child(ParagraphReading& reading, NodeId child) {
     record_element_id_location(doc, child, reading.location, reading.context);
     record_comment_range_location(doc, child, fmt::format("{}.run[{}]", reading.location, reading.record.runs.size()),
                                   reading.context);
+  } else if (name == "fldSimple") {
+    read_simple_field(reading, child);
   } else if (name == "pPr") {
     read_paragraph_mark_revisions(reading, child);
   } else if (name == "rPr") {
@@ -206,6 +208,7 @@ void read_paragraph_children(ParagraphReading& reading) {
     if (doc.is_element(child)) read_child(reading, child);
   }
   read_textbox_bookmarks(reading);
+  read_paragraph_field_passes(reading);
 }
 
 }  // namespace penlark::ooxml::detail

@@ -36,6 +36,9 @@ struct ParagraphReading {
   // A numId of 0 left the list: no numbering comes from the style.
   bool left_list = false;
   std::uint64_t hyperlink_count = 0;
+  std::uint64_t simple_field_count = 0;
+  std::uint64_t content_control_count = 0;
+  std::uint64_t smart_tag_count = 0;
 
   void mark(std::string_view kind, std::string detail) {
     record.support_markers.push_back(make_support_marker(kind, location, std::move(detail)));
@@ -55,6 +58,12 @@ void read_paragraph_properties(ParagraphReading& reading, NodeId p_pr);
 void read_paragraph_frame(ParagraphReading& reading, NodeId frame_pr);
 // The children of the p element, then the text-box bookmarks.
 void read_paragraph_children(ParagraphReading& reading);
+// A fldSimple among the paragraph's children: its inventory record, then its
+// result runs.
+void read_simple_field(ParagraphReading& reading, NodeId field);
+// After the children: MACROBUTTON labels, the white space before a closing
+// PAGE field, and the complex fields of the paragraph's runs.
+void read_paragraph_field_passes(ParagraphReading& reading);
 // Numbering, alignment, borders and shading from the paragraph style, then
 // the alignment-from-frame marker.
 void apply_paragraph_style_inheritance(ParagraphReading& reading);

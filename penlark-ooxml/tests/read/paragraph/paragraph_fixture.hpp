@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "penlark-model/records/shared.hpp"
+#include "read/paragraph/paragraph_reader.hpp"
 #include "platform/xml/tree.hpp"
 #include "styles/styles_fixture.hpp"
 
@@ -70,5 +71,28 @@ inline std::string detail_of(const std::vector<model::DocumentSupportMarker>& ma
   }
   return found->detail;
 }
+
+inline constexpr std::string_view kLocation = "body.block[3]";
+
+// Reads paragraphs with a build context of its own, kept for inspection.
+
+struct ParagraphFixture {
+  ModelBuildContext context;
+  PartReadContext part;
+  std::vector<opc::PackageRelationship> relationships;
+
+  // Reads the first `w:p` of `body` (a body fragment, not only a paragraph).
+  model::DocumentParagraph read_in(std::string_view body, bool story = false, std::string_view location = kLocation) {
+    part.relationships = relationships;
+    const auto doc = parse_body(body);
+    return read_paragraph(part, doc, nth_element(doc, "p"), 3, std::string(location), story, context);
+  }
+  model::DocumentParagraph read(std::string_view paragraph_body, bool story = false) {
+    return read_in("<w:p>" + std::string(paragraph_body) + "</w:p>", story);
+  }
+  model::DocumentParagraph read_properties(std::string_view p_pr_body, bool story = false) {
+    return read("<w:pPr>" + std::string(p_pr_body) + "</w:pPr>", story);
+  }
+};
 
 }  // namespace penlark::ooxml::paragraph_fixture

@@ -23,26 +23,8 @@ using paragraph_fixture::parse_body;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::string_view kLocation = "body.block[3]";
-
-struct ParagraphFixture {
-  ModelBuildContext context;
-  PartReadContext part;
-  std::vector<opc::PackageRelationship> relationships;
-
-  // Reads the first `w:p` of `body` (a body fragment, not only a paragraph).
-  DocumentParagraph read_in(std::string_view body, bool story = false, std::string_view location = kLocation) {
-    part.relationships = relationships;
-    const auto doc = parse_body(body);
-    return read_paragraph(part, doc, nth_element(doc, "p"), 3, std::string(location), story, context);
-  }
-  DocumentParagraph read(std::string_view paragraph_body, bool story = false) {
-    return read_in("<w:p>" + std::string(paragraph_body) + "</w:p>", story);
-  }
-  DocumentParagraph read_properties(std::string_view p_pr_body, bool story = false) {
-    return read("<w:pPr>" + std::string(p_pr_body) + "</w:pPr>", story);
-  }
-};
+using paragraph_fixture::kLocation;
+using paragraph_fixture::ParagraphFixture;
 
 DocumentParagraph read_properties(std::string_view p_pr_body, bool story = false) {
   return ParagraphFixture().read_properties(p_pr_body, story);
