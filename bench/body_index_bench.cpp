@@ -57,9 +57,9 @@ void BM_BodySourceIndex(benchmark::State& state) {
   state.counters["blocks"] = static_cast<double>(blocks);
 }
 
-class NoFacts final : public xml::XmlStreamVisitor {
+class NoFacts final : public BodyScanVisitor {
  public:
-  std::expected<void, std::string> visit(const xml::XmlStreamEvent&) override {
+  std::expected<void, std::string> on(const xml::XmlStreamEvent&, const BodyStructure&) override {
     ++events;
     return {};
   }
@@ -70,7 +70,7 @@ void BM_BodySourceIndexWithFacts(benchmark::State& state) {
   const std::string& text = document();
   for (auto _ : state) {
     NoFacts facts;
-    auto index = build_body_source_index_with_facts(text, {}, facts);
+    auto index = build_body_source_index_with(text, {}, {&facts});
     if (!index) {
       state.SkipWithError(index.error().c_str());
       return;

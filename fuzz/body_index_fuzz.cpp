@@ -33,9 +33,9 @@ bool within(std::uint64_t start, std::uint64_t end, const SourceRange& range) {
   return range.start <= start && end <= range.end;
 }
 
-class CountingFacts final : public xml::XmlStreamVisitor {
+class CountingFacts final : public BodyScanVisitor {
  public:
-  std::expected<void, std::string> visit(const xml::XmlStreamEvent&) override {
+  std::expected<void, std::string> on(const xml::XmlStreamEvent&, const BodyStructure&) override {
     if (++events == refuse_at) return std::unexpected(std::string("facts refused"));
     return {};
   }
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto index = build_body_source_index(text, limits);
 
   CountingFacts facts;
-  auto with_facts = build_body_source_index_with_facts(text, limits, facts);
+  auto with_facts = build_body_source_index_with(text, limits, {&facts});
   require(index.has_value() == with_facts.has_value());
   if (!index) {
     require(!index.error().empty() && index.error() == with_facts.error());
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A visitor that refuses some event stops the scan with its message.
   CountingFacts refusing;
   refusing.refuse_at = 1 + size % facts.events;
-  auto refused = build_body_source_index_with_facts(text, limits, refusing);
+  auto refused = build_body_source_index_with(text, limits, {&refusing});
   require(!refused && refused.error() == "facts refused");
   return 0;
 }

@@ -18,10 +18,10 @@ namespace event = platform::xml::stream_event;
 using FrameKind = BodyIndexScanState::FrameKind;
 
 // Values the feed refuses: the profile is dropped, the pass goes on.
-bool exceeds_profile_limits(const platform::xml::XmlStreamEvent& e, std::uint64_t limit) {
+bool exceeds_profile_limits(const platform::xml::XmlStreamEvent& e, const BodyStructure& body, std::uint64_t limit) {
   if (const auto* text = std::get_if<event::Text>(&e)) return text->text.size() > limit;
   if (const auto* start = std::get_if<event::StartElement>(&e)) {
-    if (start->name.local != "lang") return false;
+    if (body.top().name != BodyName::Lang) return false;
     return std::ranges::any_of(start->attributes, [limit](const platform::xml::XmlStreamAttribute& attribute) {
       return attribute.value.size() > limit;
     });
@@ -100,13 +100,14 @@ std::optional<std::uint32_t> parse_decimal_u32(std::string_view text) {
 
 }  // namespace
 
-void feed_text_profile_event(TextProfileFeed& feed, const platform::xml::XmlStreamEvent& e) {
+void feed_text_profile_event(TextProfileFeed& feed, const platform::xml::XmlStreamEvent& e,
+                             const BodyStructure& body) {
   if (!feed.profile) return;
-  if (exceeds_profile_limits(e, feed.value_limit)) {
+  if (exceeds_profile_limits(e, body, feed.value_limit)) {
     feed.profile.reset();
     return;
   }
-  apply_streaming_index_event(*feed.profile, e);
+  (void)feed.profile->on(e, body);
 }
 
 void cut_source_fragment(TextProfileFeed& feed, std::uint64_t total_blocks, std::uint64_t block_end,

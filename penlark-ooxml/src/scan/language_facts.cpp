@@ -14,8 +14,6 @@
 namespace penlark::ooxml {
 namespace {
 
-using analysis_text::is_name;
-
 namespace xml = platform::xml;
 namespace event = platform::xml::stream_event;
 using Frame = BodyIndexScanState::Frame;
@@ -32,16 +30,16 @@ void stop_collecting_top_text(BodyIndexScanState& state) {
   if (!state.frames.empty() && state.frames.back().kind == FrameKind::text) state.frames.back().collecting = false;
 }
 
-void open_element(BodyIndexScanState& state, std::string_view local) {
+void open_element(BodyIndexScanState& state, BodyName name) {
   stop_collecting_top_text(state);
   Frame frame;
   frame.ordinal = state.ordinal_counter++;
-  if (is_name(local, "t")) {
+  if (name == BodyName::T) {
     frame.kind = FrameKind::text;
     frame.collecting = true;
-  } else if (is_name(local, "r")) {
+  } else if (name == BodyName::R) {
     frame.kind = FrameKind::run;
-  } else if (is_name(local, "rPr")) {
+  } else if (name == BodyName::RPr) {
     frame.kind = FrameKind::run_properties;
     if (!state.frames.empty() && state.frames.back().kind == FrameKind::run &&
         !state.frames.back().run_properties_seen) {
@@ -107,21 +105,21 @@ std::size_t script_of(char32_t c) {
 
 }  // namespace
 
-void apply_streaming_index_event(BodyIndexScanState& state, const xml::XmlStreamEvent& e) {
-  switch (e.index()) {
-    case 0: {
-      const auto& start = std::get<event::StartElement>(e);
-      if (is_name(start.name.local, "lang")) {
-        open_lang_element(state, start.attributes);
-      } else {
-        open_element(state, start.name.local);
-      }
-      return;
-    }
-    case 1: close_element(state); return;
-    case 2: append_text(state, std::get<event::Text>(e).text); return;
-    default: stop_collecting_top_text(state); return;
-  }
+std::expected<void, std::string> BodyIndexScanState::on(const xml::XmlStreamEvent& event, const BodyStructure& body) {
+  std::visit(Overloaded{
+                 [&](const event::StartElement& start) {
+                   if (body.top().name == BodyName::Lang) {
+                     open_lang_element(*this, start.attributes);
+                   } else {
+                     open_element(*this, body.top().name);
+                   }
+                 },
+                 [&](const event::EndElement&) { close_element(*this); },
+                 [&](const event::Text& text) { append_text(*this, text.text); },
+                 [&](const event::CommentOrInstruction&) { stop_collecting_top_text(*this); },
+             },
+             event);
+  return {};
 }
 
 LanguageTallySummary finish_streaming_body_index(BodyIndexScanState&& state) {

@@ -1,7 +1,7 @@
-// The permission range tracker: one frame per open element, locations built
-// as blocks, rows and cells start, markers located when they are met. Open
-// paragraphs are kept on a side stack and the latest start of each id in a
-// map, so no marker walks the stack or the event list.
+// The permission range tracker: paragraph locations come from the body
+// structure as paragraphs start; the open paragraphs' locations are kept on a
+// side stack and the latest start of each id in a map, so no marker walks
+// the stack or the event list.
 
 #include "penlark-ooxml/scan/permission_ranges.hpp"
 
@@ -30,27 +30,8 @@ std::optional<std::string_view> first_id(std::span<const xml::XmlStreamAttribute
 PermissionRangeTracker::PermissionRangeTracker(std::string part_name, std::string main_part_name,
                                                const BodyScanLimits& limits)
     : part_name_(std::move(part_name)),
-      main_part_name_(std::move(main_part_name)),
+      main_part_(part_name_ == main_part_name),
       location_budget_(limits.permission_location_bytes) {}
-
-std::expected<void, std::string> PermissionRangeTracker::apply(const xml::XmlStreamEvent& e) {
-  switch (e.index()) {
-    case 0: return start(std::get<event::StartElement>(e));
-    case 1: return end();
-    default: return {};
-  }
-}
-
-std::optional<std::string> PermissionRangeTracker::next_location(Frame& container, std::string_view segment) {
-  std::optional<std::string> location;
-  if (container.name == Name::body) {
-    location = fmt::format("body.{}[{}]", segment, container.child_block_count);
-  } else if (container.location) {
-    location = fmt::format("{}.{}[{}]", *container.location, segment, container.child_block_count);
-  }
-  ++container.child_block_count;
-  return location;
-}
 
 std::expected<void, std::string> PermissionRangeTracker::charge_location(std::size_t bytes) {
   location_bytes_ += bytes;
@@ -59,106 +40,59 @@ std::expected<void, std::string> PermissionRangeTracker::charge_location(std::si
   return {};
 }
 
-std::expected<void, std::string> PermissionRangeTracker::start(const event::StartElement& element) {
-  const std::string_view local = element.name.local;
-  Frame frame;
-  if (is_name(local, "body")) frame.name = Name::body;
-  else if (is_name(local, "tbl")) frame.name = Name::tbl;
-  else if (is_name(local, "tr")) frame.name = Name::tr;
-  else if (is_name(local, "tc")) frame.name = Name::tc;
-  else if (is_name(local, "tcPr")) frame.name = Name::tc_pr;
-  else if (is_name(local, "sdt")) frame.name = Name::sdt;
-  else if (is_name(local, "sdtContent")) frame.name = Name::sdt_content;
-  else if (is_name(local, "p")) frame.name = Name::p;
-  else if (is_name(local, "sectPr")) frame.name = Name::sect_pr;
-  else if (is_name(local, "moveToRangeEnd") || is_name(local, "moveFromRangeEnd")) frame.name = Name::move_range_end;
+std::expected<void, std::string> PermissionRangeTracker::on(const xml::XmlStreamEvent& event,
+                                                            const BodyStructure& body) {
+  using Result = std::expected<void, std::string>;
+  return std::visit(Overloaded{
+                        [&](const event::StartElement& element) { return start(element, body); },
+                        [&](const event::EndElement&) -> Result {
+                          if (body.top().name == BodyName::P) open_paragraphs_.pop_back();
+                          return {};
+                        },
+                        [](const auto&) -> Result { return {}; },
+                    },
+                    event);
+}
 
-  // The block container of the new element.
-  std::optional<std::size_t> container;
-  if (!frames_.empty()) {
-    const Frame& top = frames_.back();
-    if (top.name == Name::tc || top.name == Name::tr || top.name == Name::tbl || top.name == Name::body) {
-      container = frames_.size() - 1;
-    } else if (top.name == Name::sdt_content && top.has_container) {
-      container = top.container_index;
+std::expected<void, std::string> PermissionRangeTracker::start(const event::StartElement& element,
+                                                               const BodyStructure& body) {
+  const BodyFrame& frame = body.top();
+  std::optional<std::string> location;
+  if (frame.name == BodyName::P) {
+    if (!main_part_) {
+      location = fmt::format("{}.block[{}]", part_name_, paragraph_count_);
+    } else if (const BodyPlacement& placement = frame.placement(LocationPolicy::DirectChildren);
+               placement.has(BodyPlacement::Paragraph)) {
+      location = body.location_text(LocationPolicy::DirectChildren, placement.location);
     }
-  }
-
-  if (frame.name == Name::sdt_content) {
-    if (!frames_.empty() && frames_.back().name == Name::sdt && !frames_.back().sdt_content_seen) {
-      Frame& sdt = frames_.back();
-      sdt.sdt_content_seen = true;
-      frame.has_container = sdt.has_container;
-      frame.container_index = sdt.container_index;
-    }
-    frames_.push_back(std::move(frame));
-    return {};
-  }
-  if (frame.name == Name::sdt) {
-    frame.has_container = container.has_value();
-    frame.container_index = container.value_or(0);
-    frames_.push_back(std::move(frame));
-    return {};
-  }
-
-  if (container) {
-    Frame& owner = frames_[*container];
-    switch (owner.name) {
-      case Name::body:
-        if (frame.name != Name::sect_pr && frame.name != Name::move_range_end)
-          frame.location = next_location(owner, "block");
-        break;
-      case Name::tbl:
-        if (frame.name == Name::tr) {
-          frame.location = next_location(owner, "row");
-          frame.is_table_row = true;
-        }
-        break;
-      case Name::tr:
-        if (owner.is_table_row && frame.name == Name::tc) {
-          frame.location = next_location(owner, "cell");
-          frame.is_table_cell = true;
-        }
-        break;
-      case Name::tc:
-        if (owner.is_table_cell && frame.name != Name::tc_pr) frame.location = next_location(owner, "block");
-        break;
-      default: break;
-    }
-  }
-
-  if (frame.name == Name::p) {
-    if (part_name_ != main_part_name_) frame.location = fmt::format("{}.block[{}]", part_name_, paragraph_count_);
     ++paragraph_count_;
-    if (frame.location) {
+    if (location) {
       for (std::size_t pending : pending_starts_) {
-        if (auto charged = charge_location(frame.location->size()); !charged) return charged;
-        events_[pending].location = *frame.location;
+        if (auto charged = charge_location(location->size()); !charged) return charged;
+        events_[pending].location = *location;
       }
       pending_starts_.clear();
-      last_block_location_ = frame.location;
+      last_block_location_ = location;
     }
   }
 
-  const bool is_start = is_name(local, "permStart");
-  if (is_start || is_name(local, "permEnd")) {
+  const bool is_start = frame.name == BodyName::PermStart;
+  if (is_start || frame.name == BodyName::PermEnd) {
     const std::optional<std::string_view> id = first_id(element.attributes);
     bool may_borrow = false;
     if (!is_start && id) {
       if (auto latest = latest_start_by_id_.find(std::string(*id)); latest != latest_start_by_id_.end())
         may_borrow = !events_[latest->second].location.ends_with(".permission");
     }
-    const std::optional<std::string>* paragraph_location =
-        open_paragraphs_.empty() ? nullptr : &frames_[open_paragraphs_.back()].location;
     PermissionMarkerEvent marker;
-    marker.name = std::string(local);
+    marker.name = std::string(element.name.local);
     for (const xml::XmlStreamAttribute& attribute : element.attributes)
       marker.attributes.push_back({std::string(attribute.local),
                                    attribute.namespace_uri ? std::optional<std::string>(*attribute.namespace_uri)
                                                            : std::nullopt,
                                    std::string(attribute.value)});
-    if (paragraph_location && *paragraph_location) {
-      marker.location = **paragraph_location;
+    if (!open_paragraphs_.empty() && open_paragraphs_.back()) {
+      marker.location = *open_paragraphs_.back();
     } else if (may_borrow && last_block_location_) {
       marker.location = *last_block_location_;
     } else {
@@ -173,43 +107,16 @@ std::expected<void, std::string> PermissionRangeTracker::start(const event::Star
     }
   }
 
-  if (frame.name == Name::p) open_paragraphs_.push_back(frames_.size());
-  frames_.push_back(std::move(frame));
+  if (frame.name == BodyName::P) open_paragraphs_.push_back(std::move(location));
   return {};
-}
-
-std::expected<void, std::string> PermissionRangeTracker::end() {
-  if (frames_.empty()) return std::unexpected(std::string("permission stack underflow"));
-  Frame frame = std::move(frames_.back());
-  frames_.pop_back();
-  if (frame.name == Name::p) open_paragraphs_.pop_back();
-  if (frame.name == Name::sdt && frame.has_container && !frame.sdt_content_seen) {
-    if (frame.container_index >= frames_.size())
-      return std::unexpected(std::string("opaque permission SDT owner left the stack"));
-    Frame& owner = frames_[frame.container_index];
-    if (owner.name == Name::tc || owner.name == Name::body) ++owner.child_block_count;
-  }
-  return {};
-}
-
-PermissionRangeTracker start_permission_tracking(std::string_view part_name, const BodyScanLimits& limits) {
-  return PermissionRangeTracker(std::string(part_name), std::string(part_name), limits);
-}
-
-std::expected<void, std::string> track_permission_range_event(PermissionRangeTracker& tracker,
-                                                              const xml::XmlStreamEvent& event) {
-  return tracker.apply(event);
-}
-
-std::vector<PermissionMarkerEvent> finish_permission_tracking(PermissionRangeTracker&& tracker) {
-  return std::move(tracker).take_events();
 }
 
 std::expected<std::vector<PermissionMarkerEvent>, PermissionScanError> scan_part_permission_markers(
-    std::string_view text, std::string_view part_name, std::string_view main_part_name) {
-  PermissionRangeTracker tracker{std::string(part_name), std::string(main_part_name)};
-  auto scanned = xml::stream_xml_events(text, xml::XmlLimits{},
-                                        [&](const xml::XmlStreamEvent& e) { return tracker.apply(e); });
+    std::string_view text, std::string_view part_name, std::string_view main_part_name,
+    const BodyScanLimits& limits) {
+  PermissionRangeTracker tracker{std::string(part_name), std::string(main_part_name), limits};
+  BodyScanPass pass({&tracker});
+  auto scanned = xml::stream_xml_events(text, xml::XmlLimits{}, pass);
   if (!scanned) return std::unexpected(PermissionScanError{std::string(part_name), std::move(scanned.error())});
   return std::move(tracker).take_events();
 }

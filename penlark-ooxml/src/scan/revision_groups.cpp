@@ -15,21 +15,28 @@
 namespace penlark::ooxml {
 namespace {
 
-using analysis_text::is_name;
-
 namespace xml = platform::xml;
 namespace event = platform::xml::stream_event;
 using Frame = RevisionGroupScan::Frame;
 
-bool is_one_character_element(std::string_view local) {
-  return is_name(local, "br") || is_name(local, "cr") || is_name(local, "tab") || is_name(local, "sym") || is_name(local, "ptab") ||
-         is_name(local, "fldChar") || is_name(local, "softHyphen") || is_name(local, "noBreakHyphen");
+bool is_one_character_element(BodyName name) {
+  switch (name) {
+    case BodyName::Br:
+    case BodyName::Cr:
+    case BodyName::Tab:
+    case BodyName::Sym:
+    case BodyName::Ptab:
+    case BodyName::FldChar:
+    case BodyName::SoftHyphen:
+    case BodyName::NoBreakHyphen: return true;
+    default: return false;
+  }
 }
 
-std::optional<RevisionKind> revision_kind_of(std::string_view local) {
-  if (is_name(local, "ins")) return RevisionKind::insertion;
-  if (is_name(local, "del")) return RevisionKind::deletion;
-  if (is_name(local, "rPrChange") || is_name(local, "pPrChange")) return RevisionKind::property_change;
+std::optional<RevisionKind> revision_kind_of(BodyName name) {
+  if (name == BodyName::Ins) return RevisionKind::insertion;
+  if (name == BodyName::Del) return RevisionKind::deletion;
+  if (name == BodyName::RPrChange || name == BodyName::PPrChange) return RevisionKind::property_change;
   return std::nullopt;
 }
 
@@ -42,17 +49,17 @@ std::optional<std::uint32_t> parse_revision_id(std::string_view text) {
   return value;
 }
 
-void start(RevisionGroupScan& scan, const event::StartElement& element) {
-  const std::string_view local = element.name.local;
+void start(RevisionGroupScan& scan, const event::StartElement& element, BodyName name) {
   if (!scan.frames.empty()) scan.frames.back().has_content = true;
 
   Frame frame;
   frame.start_offset = scan.running_offset;
-  frame.own_count = is_one_character_element(local) ? 1 : 0;
-  frame.is_paragraph = is_name(local, "p");
-  frame.is_run = is_name(local, "r");
-  frame.is_paragraph_properties = is_name(local, "pPr");
-  frame.is_text = is_name(local, "t") || is_name(local, "delText") || is_name(local, "instrText") || is_name(local, "delInstrText");
+  frame.own_count = is_one_character_element(name) ? 1 : 0;
+  frame.is_paragraph = name == BodyName::P;
+  frame.is_run = name == BodyName::R;
+  frame.is_paragraph_properties = name == BodyName::PPr;
+  frame.is_text = name == BodyName::T || name == BodyName::DelText || name == BodyName::InstrText ||
+                  name == BodyName::DelInstrText;
   if (frame.is_paragraph) {
     frame.paragraph_index = scan.paragraphs.size();
     scan.paragraphs.push_back({scan.running_offset, 0});
@@ -68,7 +75,7 @@ void start(RevisionGroupScan& scan, const event::StartElement& element) {
   if (pushed.is_run) scan.open_runs.push_back(index);
   if (pushed.is_paragraph_properties) ++scan.open_paragraph_properties;
 
-  const std::optional<RevisionKind> kind = revision_kind_of(local);
+  const std::optional<RevisionKind> kind = revision_kind_of(name);
   if (!kind) return;
   std::optional<std::uint32_t> id;
   for (const xml::XmlStreamAttribute& attribute : element.attributes) {
@@ -103,8 +110,7 @@ void start(RevisionGroupScan& scan, const event::StartElement& element) {
   scan.elements.push_back(std::move(record));
 }
 
-std::expected<void, std::string> end(RevisionGroupScan& scan) {
-  if (scan.frames.empty()) return std::unexpected(std::string("revision stack underflow"));
+void end(RevisionGroupScan& scan) {
   Frame frame = std::move(scan.frames.back());
   scan.frames.pop_back();
   const std::uint64_t end_offset = scan.running_offset + frame.own_count;
@@ -117,23 +123,24 @@ std::expected<void, std::string> end(RevisionGroupScan& scan) {
   }
   if (frame.is_run) scan.open_runs.pop_back();
   if (frame.is_paragraph_properties) --scan.open_paragraph_properties;
-  return {};
 }
 
 }  // namespace
 
-std::expected<void, std::string> track_revision_group_event(RevisionGroupScan& scan, const xml::XmlStreamEvent& e) {
-  switch (e.index()) {
-    case 0: start(scan, std::get<event::StartElement>(e)); return {};
-    case 1: return end(scan);
-    case 2:
-      if (!scan.frames.empty() && scan.frames.back().is_text && !scan.frames.back().has_content)
-        scan.frames.back().own_count += platform::text::count_scalars(std::get<event::Text>(e).text);
-      return {};
-    default:
-      if (!scan.frames.empty()) scan.frames.back().has_content = true;
-      return {};
-  }
+std::expected<void, std::string> RevisionGroupScan::on(const xml::XmlStreamEvent& event, const BodyStructure& body) {
+  std::visit(Overloaded{
+                 [&](const event::StartElement& element) { start(*this, element, body.top().name); },
+                 [&](const event::EndElement&) { end(*this); },
+                 [&](const event::Text& text) {
+                   if (!frames.empty() && frames.back().is_text && !frames.back().has_content)
+                     frames.back().own_count += platform::text::count_scalars(text.text);
+                 },
+                 [&](const event::CommentOrInstruction&) {
+                   if (!frames.empty()) frames.back().has_content = true;
+                 },
+             },
+             event);
+  return {};
 }
 
 std::vector<RevisionItem> collect_revision_group_spans(const RevisionGroupScan& scan) {
@@ -201,8 +208,8 @@ RevisionGroupMap build_revision_group_map(const std::vector<RevisionItem>& items
 
 RevisionGroupMap scan_revision_groups(std::string_view text) {
   RevisionGroupScan scan;
-  auto scanned = platform::xml::stream_xml_events(
-      text, platform::xml::XmlLimits{}, [&scan](const xml::XmlStreamEvent& e) { return track_revision_group_event(scan, e); });
+  BodyScanPass pass({&scan});
+  auto scanned = platform::xml::stream_xml_events(text, platform::xml::XmlLimits{}, pass);
   if (!scanned) return {};
   return build_revision_group_map(collect_revision_group_spans(scan));
 }

@@ -17,6 +17,7 @@
 
 #include "penlark-ooxml/xml/xml_readers.hpp"
 #include "scan/analysis_text.hpp"
+#include "scan/local_name_table.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -95,99 +96,70 @@ enum class Tag : std::uint8_t {
 constexpr bool is_revision_tag(Tag tag) { return tag >= Tag::ins && tag <= Tag::move_from_range_start; }
 constexpr bool is_notable_tag(Tag tag) { return tag >= Tag::pict && tag <= Tag::comment_range_start; }
 
-struct NamedTag {
-  std::string_view name;
-  Tag tag;
-};
+using Named = NamedTag<Tag>;
 
-constexpr std::array kTags{
-    NamedTag{"ins", Tag::ins},
-    NamedTag{"del", Tag::del},
-    NamedTag{"moveTo", Tag::move_to},
-    NamedTag{"cellDel", Tag::cell_del},
-    NamedTag{"cellIns", Tag::cell_ins},
-    NamedTag{"moveFrom", Tag::move_from},
-    NamedTag{"pPrChange", Tag::p_pr_change},
-    NamedTag{"rPrChange", Tag::r_pr_change},
-    NamedTag{"cellMerge", Tag::cell_merge},
-    NamedTag{"trPrChange", Tag::tr_pr_change},
-    NamedTag{"tcPrChange", Tag::tc_pr_change},
-    NamedTag{"tblPrChange", Tag::tbl_pr_change},
-    NamedTag{"sectPrChange", Tag::sect_pr_change},
-    NamedTag{"tblGridChange", Tag::tbl_grid_change},
-    NamedTag{"moveToRangeEnd", Tag::move_to_range_end},
-    NamedTag{"numberingChange", Tag::numbering_change},
-    NamedTag{"moveFromRangeEnd", Tag::move_from_range_end},
-    NamedTag{"moveToRangeStart", Tag::move_to_range_start},
-    NamedTag{"moveFromRangeStart", Tag::move_from_range_start},
-    NamedTag{"pict", Tag::pict},
-    NamedTag{"anchor", Tag::anchor},
-    NamedTag{"inline", Tag::inline_},
-    NamedTag{"object", Tag::object},
-    NamedTag{"comment", Tag::comment},
-    NamedTag{"drawing", Tag::drawing},
-    NamedTag{"control", Tag::control},
-    NamedTag{"fldChar", Tag::fld_char},
-    NamedTag{"OLEObject", Tag::ole_object},
-    NamedTag{"fldSimple", Tag::fld_simple},
-    NamedTag{"instrText", Tag::instr_text},
-    NamedTag{"commentRangeEnd", Tag::comment_range_end},
-    NamedTag{"commentReference", Tag::comment_reference},
-    NamedTag{"commentRangeStart", Tag::comment_range_start},
-    NamedTag{"num", Tag::num},
-    NamedTag{"abstractNum", Tag::abstract_num},
-    NamedTag{"lvl", Tag::lvl},
-    NamedTag{"lvlOverride", Tag::lvl_override},
-    NamedTag{"abstractNumId", Tag::abstract_num_id},
-    NamedTag{"startOverride", Tag::start_override},
-    NamedTag{"footnotePr", Tag::footnote_pr},
-    NamedTag{"endnotePr", Tag::endnote_pr},
-    NamedTag{"numFmt", Tag::num_fmt},
-    NamedTag{"numStart", Tag::num_start},
-    NamedTag{"footnote", Tag::footnote},
-    NamedTag{"endnote", Tag::endnote},
-    NamedTag{"numRestart", Tag::num_restart},
-    NamedTag{"sectPr", Tag::sect_pr},
-    NamedTag{"pgNumType", Tag::pg_num_type},
-    NamedTag{"pgSz", Tag::pg_sz},
-    NamedTag{"pgMar", Tag::pg_mar},
-    NamedTag{"cols", Tag::cols},
-    NamedTag{"Override", Tag::override_},
-    NamedTag{"bookmarkStart", Tag::bookmark_start},
-    NamedTag{"headerReference", Tag::header_reference},
-    NamedTag{"footerReference", Tag::footer_reference},
-    NamedTag{"footnoteReference", Tag::footnote_reference},
-    NamedTag{"endnoteReference", Tag::endnote_reference},
-    NamedTag{"numId", Tag::num_id},
-};
+constexpr LocalNameTable kTags(std::array{
+    Named{"ins", Tag::ins},
+    Named{"del", Tag::del},
+    Named{"moveTo", Tag::move_to},
+    Named{"cellDel", Tag::cell_del},
+    Named{"cellIns", Tag::cell_ins},
+    Named{"moveFrom", Tag::move_from},
+    Named{"pPrChange", Tag::p_pr_change},
+    Named{"rPrChange", Tag::r_pr_change},
+    Named{"cellMerge", Tag::cell_merge},
+    Named{"trPrChange", Tag::tr_pr_change},
+    Named{"tcPrChange", Tag::tc_pr_change},
+    Named{"tblPrChange", Tag::tbl_pr_change},
+    Named{"sectPrChange", Tag::sect_pr_change},
+    Named{"tblGridChange", Tag::tbl_grid_change},
+    Named{"moveToRangeEnd", Tag::move_to_range_end},
+    Named{"numberingChange", Tag::numbering_change},
+    Named{"moveFromRangeEnd", Tag::move_from_range_end},
+    Named{"moveToRangeStart", Tag::move_to_range_start},
+    Named{"moveFromRangeStart", Tag::move_from_range_start},
+    Named{"pict", Tag::pict},
+    Named{"anchor", Tag::anchor},
+    Named{"inline", Tag::inline_},
+    Named{"object", Tag::object},
+    Named{"comment", Tag::comment},
+    Named{"drawing", Tag::drawing},
+    Named{"control", Tag::control},
+    Named{"fldChar", Tag::fld_char},
+    Named{"OLEObject", Tag::ole_object},
+    Named{"fldSimple", Tag::fld_simple},
+    Named{"instrText", Tag::instr_text},
+    Named{"commentRangeEnd", Tag::comment_range_end},
+    Named{"commentReference", Tag::comment_reference},
+    Named{"commentRangeStart", Tag::comment_range_start},
+    Named{"num", Tag::num},
+    Named{"abstractNum", Tag::abstract_num},
+    Named{"lvl", Tag::lvl},
+    Named{"lvlOverride", Tag::lvl_override},
+    Named{"abstractNumId", Tag::abstract_num_id},
+    Named{"startOverride", Tag::start_override},
+    Named{"footnotePr", Tag::footnote_pr},
+    Named{"endnotePr", Tag::endnote_pr},
+    Named{"numFmt", Tag::num_fmt},
+    Named{"numStart", Tag::num_start},
+    Named{"footnote", Tag::footnote},
+    Named{"endnote", Tag::endnote},
+    Named{"numRestart", Tag::num_restart},
+    Named{"sectPr", Tag::sect_pr},
+    Named{"pgNumType", Tag::pg_num_type},
+    Named{"pgSz", Tag::pg_sz},
+    Named{"pgMar", Tag::pg_mar},
+    Named{"cols", Tag::cols},
+    Named{"Override", Tag::override_},
+    Named{"bookmarkStart", Tag::bookmark_start},
+    Named{"headerReference", Tag::header_reference},
+    Named{"footerReference", Tag::footer_reference},
+    Named{"footnoteReference", Tag::footnote_reference},
+    Named{"endnoteReference", Tag::endnote_reference},
+    Named{"numId", Tag::num_id},
+});
 
-constexpr std::size_t kLongestTag = 18;
-
-// The names grouped by length, so a lookup compares only names of the right
-// length.
-struct TagTable {
-  std::array<NamedTag, kTags.size()> by_length{};
-  std::array<std::uint8_t, kLongestTag + 2> first{};
-
-  constexpr TagTable() {
-    std::size_t at = 0;
-    for (std::size_t length = 0; length <= kLongestTag; ++length) {
-      first[length] = static_cast<std::uint8_t>(at);
-      for (const NamedTag& named : kTags)
-        if (named.name.size() == length) by_length[at++] = named;
-    }
-    first[kLongestTag + 1] = static_cast<std::uint8_t>(at);
-  }
-};
-constexpr TagTable kTagTable;
-
-Tag classify(std::string_view name) {
-  if (name.size() > kLongestTag) return Tag::other;
-  for (std::size_t i = kTagTable.first[name.size()]; i < kTagTable.first[name.size() + 1]; ++i)
-    if (std::memcmp(kTagTable.by_length[i].name.data(), name.data(), name.size()) == 0)
-      return kTagTable.by_length[i].tag;
-  return Tag::other;
-}
+Tag classify(std::string_view name) { return kTags.find(name, Tag::other); }
 
 // Attribute lookups.
 const xml::XmlStreamAttribute* wordprocessing_attribute(std::span<const xml::XmlStreamAttribute> attributes,
@@ -320,13 +292,6 @@ struct SourceFactsCollector::State {
     bool separated = false;
     bool has_text = false;
   };
-  struct Trackers {
-    Trackers(std::string_view part_name, const BodyScanLimits& limits)
-        : permissions(start_permission_tracking(part_name, limits)) {}
-    BodyIndexScanState language;
-    RevisionGroupScan revisions;
-    PermissionRangeTracker permissions;
-  };
 
   SourceFacts facts;
   std::vector<Frame> frames;
@@ -334,7 +299,6 @@ struct SourceFactsCollector::State {
   std::vector<FieldCapture> fields;
   std::vector<std::string> pending_instructions;
   TextSet seen_bookmark_ids;
-  std::optional<Trackers> trackers;
 
   void finding(std::string_view code, std::string message) {
     facts.findings.insert(SourceFinding{std::string(code), std::string(kFindingPart), std::move(message)});
@@ -353,22 +317,6 @@ struct SourceFactsCollector::State {
   void flush_and_close(Frame& frame) {
     flush(frame);
     if (frame.capture != Capture::off) frame.capture = Capture::closed;
-  }
-
-  std::expected<void, std::string> apply(const xml::XmlStreamEvent& e) {
-    if (trackers) {
-      apply_streaming_index_event(trackers->language, e);
-      if (auto tracked = track_revision_group_event(trackers->revisions, e); !tracked) return tracked;
-      if (auto tracked = track_permission_range_event(trackers->permissions, e); !tracked) return tracked;
-    }
-    switch (e.index()) {
-      case 0: start(std::get<event::StartElement>(e)); return {};
-      case 1: return end();
-      case 2: text(std::get<event::Text>(e).text); return {};
-      default:
-        if (!frames.empty()) flush_and_close(frames.back());
-        return {};
-    }
   }
 
   void text(std::string_view text) {
@@ -575,58 +523,69 @@ struct SourceFactsCollector::State {
     }
   }
 
-  SourceFactsScan finish() {
+  SourceFacts finish() {
     for (FieldCapture& field : fields)
       if (field.has_text) pending_instructions.push_back(replaced_and_trimmed(field.instruction));
     fields.clear();
     for (std::string& instruction : pending_instructions) facts.field_instructions.push_back(std::move(instruction));
     pending_instructions.clear();
 
-    SourceFactsScan scan;
-    scan.facts = std::move(facts);
-    if (trackers) {
-      scan.revision_groups = build_revision_group_map(collect_revision_group_spans(trackers->revisions));
-      scan.permission_markers = finish_permission_tracking(std::move(trackers->permissions));
-      scan.language_facts = finish_streaming_body_index(std::move(trackers->language));
-      trackers.reset();
-    }
-    return scan;
+    return std::move(facts);
   }
 };
 
-SourceFactsCollector::SourceFactsCollector(std::optional<std::string_view> part_name, const BodyScanLimits& limits)
-    : state_(std::make_unique<State>()) {
-  if (part_name) state_->trackers.emplace(*part_name, limits);
-}
+SourceFactsCollector::SourceFactsCollector() : state_(std::make_unique<State>()) {}
 SourceFactsCollector::~SourceFactsCollector() = default;
 SourceFactsCollector::SourceFactsCollector(SourceFactsCollector&&) noexcept = default;
 SourceFactsCollector& SourceFactsCollector::operator=(SourceFactsCollector&&) noexcept = default;
 
-std::expected<void, std::string> SourceFactsCollector::visit(const xml::XmlStreamEvent& event) {
-  return state_->apply(event);
+std::expected<void, std::string> SourceFactsCollector::on(const xml::XmlStreamEvent& event, const BodyStructure&) {
+  using Result = std::expected<void, std::string>;
+  State& state = *state_;
+  return std::visit(Overloaded{
+                        [&](const event::StartElement& start) -> Result {
+                          state.start(start);
+                          return {};
+                        },
+                        [&](const event::EndElement&) { return state.end(); },
+                        [&](const event::Text& text) -> Result {
+                          state.text(text.text);
+                          return {};
+                        },
+                        [&](const event::CommentOrInstruction&) -> Result {
+                          if (!state.frames.empty()) state.flush_and_close(state.frames.back());
+                          return {};
+                        },
+                    },
+                    event);
 }
 
-SourceFactsScan SourceFactsCollector::finish() { return state_->finish(); }
-
-std::expected<void, std::string> apply_source_fact_event(SourceFactsCollector& collector,
-                                                         const xml::XmlStreamEvent& event) {
-  return collector.visit(event);
-}
+SourceFacts SourceFactsCollector::finish() { return state_->finish(); }
 
 std::expected<SourceFactsScan, std::string> collect_source_facts(std::string_view text,
                                                                  std::optional<std::string_view> part_name,
                                                                  const BodyScanLimits& scan_limits) {
   const opc::UnpackLimits limits = opc::docx_unpack_limits();
-  SourceFactsCollector collector(part_name, scan_limits);
+  SourceFactsCollector collector;
+  SourceFactsScan scan;
   if (!part_name) {
-    auto scanned = xml::stream_xml_events(text, xml_limits_of(limits), collector);
+    BodyScanPass pass({&collector});
+    auto scanned = xml::stream_xml_events(text, xml_limits_of(limits), pass);
     if (!scanned) return std::unexpected(std::move(scanned.error()));
-    return collector.finish();
+    scan.facts = collector.finish();
+    return scan;
   }
-  auto index = build_body_source_index_with_facts(text, limits, collector);
+  // The trackers, then the facts, then the index: one pass, in this order.
+  BodyIndexScanState language;
+  RevisionGroupScan revisions;
+  PermissionRangeTracker permissions{std::string(*part_name), std::string(*part_name), scan_limits};
+  auto index = build_body_source_index_with(text, limits, {&language, &revisions, &permissions, &collector});
   if (!index) return std::unexpected(std::move(index.error()));
-  SourceFactsScan scan = collector.finish();
+  scan.facts = collector.finish();
   scan.body_index = std::move(*index);
+  scan.revision_groups = build_revision_group_map(collect_revision_group_spans(revisions));
+  scan.permission_markers = std::move(permissions).take_events();
+  scan.language_facts = finish_streaming_body_index(std::move(language));
   return scan;
 }
 

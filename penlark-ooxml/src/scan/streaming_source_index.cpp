@@ -166,58 +166,6 @@ void append_field_text_run(FieldTextCollector& collector, std::string_view local
 
 namespace {
 
-enum ElementFlag : std::uint32_t {
-  kDocument = 1u << 0,
-  kBody = 1u << 1,
-  kBlockContext = 1u << 2,     // the body or a recorded content
-  kContentControl = 1u << 3,   // an `sdt` whose parent is a block context
-  kRecordedContent = 1u << 4,  // the first `sdtContent` of a content control
-  kNamedP = 1u << 5,
-  kLocatedCell = 1u << 6,
-  kContainer = 1u << 7,  // its children are numbered blocks
-  kInParagraph = 1u << 8,
-  kHasTable = 1u << 9,  // owns a slot of `tables_`
-  kHasRow = 1u << 10,   // owns a slot of `rows_`
-  kHasBlock = 1u << 11, // owns a slot of `pending_blocks_`
-  kHasMove = 1u << 12,  // owns a slot of `pending_moves_`
-};
-
-// One open element. What only some elements need lives in side stacks that
-// grow and shrink with the element stack, so the common entry stays small.
-struct OpenElement {
-  std::uint64_t start = 0;    // the start tag's '<'
-  std::uint64_t ordinal = 0;  // the element counter when it started
-  std::uint64_t paragraph_index = 0;
-  std::uint32_t flags = 0;
-};
-
-// Locations are a tree of (parent, kind, index) nodes rendered to text only
-// when a field needs one, so deep nesting costs one node per level rather
-// than a string as long as the path.
-enum class LocationKind : std::uint8_t { Body, Block, Row, Cell };
-
-struct LocationNode {
-  std::size_t parent = 0;
-  LocationKind kind = LocationKind::Body;
-  std::uint64_t index = 0;
-};
-
-struct LocationEntry {
-  std::size_t node = 0;
-  std::uint64_t next_block = 0;
-  std::uint64_t paragraph_count = 0;
-};
-
-struct TableSlot {
-  std::size_t node = 0;
-  std::uint64_t next_row = 0;
-};
-
-struct RowSlot {
-  std::size_t node = 0;
-  std::uint64_t next_cell = 0;
-};
-
 struct ControlSlot {
   std::optional<std::uint64_t> content_start;
   std::optional<SourceRange> content_open;
@@ -231,75 +179,17 @@ struct OpenContentControl {
   std::uint64_t content_start = 0;
 };
 
-// The local names the scan acts on. Every start tag is classified once, by
-// length first, so the common elements it ignores cost one or two compares.
-enum class Name : std::uint8_t {
-  Other,
-  P,
-  T,
-  Tr,
-  Tc,
-  Tbl,
-  Tab,
-  Sdt,
-  TcPr,
-  Body,
-  FldChar,
-  DelText,
-  Document,
-  InstrText,
-  DelInstrText,
-  SdtContent,
-  Background,
-  MoveFrom,
-  MoveTo,
-  MoveFromRangeStart,
-  MoveFromRangeEnd,
-  MoveToRangeStart,
-  MoveToRangeEnd,
-};
-
-template <std::size_t N>
-bool is(std::string_view name, const char (&literal)[N]) {
-  return std::memcmp(name.data(), literal, N - 1) == 0;
-}
-
-Name classify(std::string_view name) {
-  switch (name.size()) {
-    case 1:
-      return name[0] == 'p' ? Name::P : name[0] == 't' ? Name::T : Name::Other;
-    case 2:
-      return is(name, "tr") ? Name::Tr : is(name, "tc") ? Name::Tc : Name::Other;
-    case 3:
-      return is(name, "tbl") ? Name::Tbl : is(name, "tab") ? Name::Tab : is(name, "sdt") ? Name::Sdt : Name::Other;
-    case 4:
-      return is(name, "tcPr") ? Name::TcPr : is(name, "body") ? Name::Body : Name::Other;
-    case 6:
-      return is(name, "moveTo") ? Name::MoveTo : Name::Other;
-    case 7:
-      return is(name, "fldChar") ? Name::FldChar : is(name, "delText") ? Name::DelText : Name::Other;
-    case 8:
-      return is(name, "document") ? Name::Document : is(name, "moveFrom") ? Name::MoveFrom : Name::Other;
-    case 9:
-      return is(name, "instrText") ? Name::InstrText : Name::Other;
-    case 10:
-      return is(name, "sdtContent") ? Name::SdtContent : is(name, "background") ? Name::Background : Name::Other;
-    case 12:
-      return is(name, "delInstrText") ? Name::DelInstrText : Name::Other;
-    case 14:
-      return is(name, "moveToRangeEnd") ? Name::MoveToRangeEnd : Name::Other;
-    case 16:
-      return is(name, "moveFromRangeEnd")   ? Name::MoveFromRangeEnd
-             : is(name, "moveToRangeStart") ? Name::MoveToRangeStart
-                                            : Name::Other;
-    case 18:
-      return is(name, "moveFromRangeStart") ? Name::MoveFromRangeStart : Name::Other;
-    default:
-      return Name::Other;
+bool is_move_name(BodyName name) {
+  switch (name) {
+    case BodyName::MoveFrom:
+    case BodyName::MoveTo:
+    case BodyName::MoveFromRangeStart:
+    case BodyName::MoveFromRangeEnd:
+    case BodyName::MoveToRangeStart:
+    case BodyName::MoveToRangeEnd: return true;
+    default: return false;
   }
 }
-
-bool is_move_name(Name name) { return name >= Name::MoveFrom; }
 
 // Decimal digits with one optional leading '+', at most 4294967295.
 std::optional<std::uint32_t> parse_marker_id(std::string_view value) {
@@ -322,20 +212,17 @@ const XmlStreamAttribute* find_attribute(const stream_event::StartElement& eleme
 
 }  // namespace
 
+// The index's own facts; the structure (roles, locations, paragraphs) is the
+// body structure's. Records that wait for their end tag live on side stacks
+// that grow and shrink with the elements that own them.
 struct BodyIndexScan::State {
-  std::vector<OpenElement> elements;
-  std::vector<LocationNode> location_nodes{LocationNode{}};
-  // The bottom entry, the body, is never removed.
-  std::vector<LocationEntry> locations{LocationEntry{}};
-  std::vector<TableSlot> tables;
-  std::vector<RowSlot> rows;
-  std::vector<ControlSlot> controls;
+  std::vector<ControlSlot> controls;                      // one per open block-level content control
   std::vector<OpenContentControl> open_content_controls;  // those with a content start, outermost first
   // Their starts as one shared list, rebuilt only after they change.
   PositionList control_starts;
   bool control_starts_stale = false;
-  std::vector<BodyBlockRecord> pending_blocks;
-  std::vector<MoveMarkerRecord> pending_moves;
+  std::vector<BodyBlockRecord> pending_blocks;  // one per open block
+  std::vector<MoveMarkerRecord> pending_moves;  // one per open move marker in the body
 
   // Only the innermost open element can hold pending text: every start tag
   // flushes its parent's first.
@@ -345,34 +232,13 @@ struct BodyIndexScan::State {
   std::uint64_t pending_paragraph = 0;
 
   FieldTextCollector collector;
-  std::vector<FieldTextCollector> saved_collectors;
+  std::vector<FieldTextCollector> saved_collectors;  // one per open located cell
 
-  bool document_seen = false;
-  bool body_seen = false;
   bool background_seen = false;
   bool document_ended = false;
   bool body_ended = false;
-  bool body_open = false;
-  std::uint64_t element_counter = 0;
 
   BodySourceIndex index;
-  std::vector<std::size_t> render_chain;
-
-  std::expected<void, std::string> apply(const XmlStreamEvent& event) {
-    switch (event.index()) {
-      case 0:
-        start_element(*std::get_if<stream_event::StartElement>(&event));
-        return {};
-      case 1:
-        return end_element(*std::get_if<stream_event::EndElement>(&event));
-      case 2:
-        if (has_pending_text) pending_text += std::get_if<stream_event::Text>(&event)->text;
-        return {};
-      default:
-        flush_pending_text();
-        return {};
-    }
-  }
 
   void flush_pending_text() {
     if (!has_pending_text) return;
@@ -391,89 +257,48 @@ struct BodyIndexScan::State {
     return control_starts;
   }
 
-  std::string render_location(std::size_t node) {
-    render_chain.clear();
-    for (std::size_t n = node; n != 0; n = location_nodes[n].parent) render_chain.push_back(n);
-    std::string out = "body";
-    for (auto it = render_chain.rbegin(); it != render_chain.rend(); ++it) {
-      const LocationNode& part = location_nodes[*it];
-      const char* kind = part.kind == LocationKind::Block ? "block" : part.kind == LocationKind::Row ? "row" : "cell";
-      fmt::format_to(std::back_inserter(out), ".{}[{}]", kind, part.index);
-    }
-    return out;
-  }
-
-  std::size_t add_location_node(std::size_t parent, LocationKind kind, std::uint64_t index) {
-    location_nodes.push_back({parent, kind, index});
-    return location_nodes.size() - 1;
-  }
-
-  void enter_row(OpenElement& element) {
-    if (tables.empty()) return;
-    TableSlot& table = tables.back();
-    rows.push_back({add_location_node(table.node, LocationKind::Row, table.next_row++), 0});
-    element.flags |= kHasRow;
-  }
-
-  void enter_cell(OpenElement& element) {
-    if (rows.empty()) return;
-    RowSlot& row = rows.back();
-    locations.push_back({add_location_node(row.node, LocationKind::Cell, row.next_cell++), 0, 0});
-    // The cell collects its own fields; records keep accumulating in one list.
+  // A located cell collects its own fields; records keep accumulating in one
+  // list.
+  void enter_cell() {
     std::vector<FieldResultRecord> records = std::move(collector.records);
     saved_collectors.push_back(std::move(collector));
     saved_collectors.back().records.clear();
     collector = FieldTextCollector{};
     collector.records = std::move(records);
-    element.flags |= kLocatedCell | kContainer;
   }
 
   void leave_cell() {
-    locations.pop_back();
-    location_nodes.pop_back();
     FieldTextCollector restored = std::move(saved_collectors.back());
     saved_collectors.pop_back();
     restored.records = std::move(collector.records);
     collector = std::move(restored);
   }
 
-  void number_block(OpenElement& element, const OpenElement& parent, Name name) {
-    if (!(parent.flags & kContainer)) {
-      element.flags |= parent.flags & kInParagraph;
-      element.paragraph_index = parent.paragraph_index;
-      return;
-    }
-    if (name == Name::Sdt || name == Name::TcPr) return;
-    LocationEntry& top = locations.back();
-    std::uint64_t block = top.next_block++;
-    if (name == Name::Tbl) {
-      tables.push_back({add_location_node(top.node, LocationKind::Block, block), 0});
-      element.flags |= kHasTable;
-    } else if (name == Name::P) {
-      element.flags |= kInParagraph;
-      element.paragraph_index = block;
-    }
-  }
-
-  void in_paragraph(const stream_event::StartElement& start, Name name, std::uint64_t paragraph) {
-    if (name == Name::P) {
-      collector.paragraph_count = ++locations.back().paragraph_count;
-    } else if (name == Name::Tab) {
+  void in_paragraph(const stream_event::StartElement& start, const BodyFrame& frame, const BodyStructure& body) {
+    const BodyPlacement& placement = frame.placement(LocationPolicy::NearestTable);
+    const std::uint64_t paragraph = placement.paragraph_index;
+    if (frame.name == BodyName::P) {
+      ++collector.paragraph_count;
+    } else if (frame.name == BodyName::Tab) {
       if (start.attributes.empty()) append_field_result_tab(collector, paragraph);
-    } else if (name == Name::FldChar) {
+    } else if (frame.name == BodyName::FldChar) {
       auto type = platform::xml::find_attribute_named_fld_char_type(start);
       std::string_view value = type ? type->value : std::string_view();
       // The location is only read when an outermost field begins; rendering
       // it costs the nesting depth, so it is skipped otherwise.
       std::string location;
-      if (collector.depth == 0 && value == "begin") location = render_location(locations.back().node);
+      if (collector.depth == 0 && value == "begin")
+        location = body.location_text(LocationPolicy::NearestTable, placement.paragraph_container);
       apply_field_char(collector, value, paragraph, location);
     }
     std::string_view text_name;
     if (collector.collecting_result) {
-      if (collector.depth > 0) text_name = name == Name::T ? "t" : name == Name::DelText ? "delText" : "";
+      if (collector.depth > 0)
+        text_name = frame.name == BodyName::T ? "t" : frame.name == BodyName::DelText ? "delText" : "";
     } else if (collector.depth == 1) {
-      text_name = name == Name::InstrText ? "instrText" : name == Name::DelInstrText ? "delInstrText" : "";
+      text_name = frame.name == BodyName::InstrText      ? "instrText"
+                  : frame.name == BodyName::DelInstrText ? "delInstrText"
+                                                         : "";
     }
     if (!text_name.empty()) {
       has_pending_text = true;
@@ -483,7 +308,7 @@ struct BodyIndexScan::State {
     }
   }
 
-  void prepare_move(OpenElement& element, const OpenElement* parent, const stream_event::StartElement& start) {
+  void prepare_move(const stream_event::StartElement& start, const BodyFrame* parent) {
     MoveMarkerRecord& move = pending_moves.emplace_back();
     move.local_name.assign(start.name.local);
     move.control_starts = current_control_starts();
@@ -491,13 +316,12 @@ struct BodyIndexScan::State {
     if (const XmlStreamAttribute* id = find_attribute(start, "id")) move.id = parse_marker_id(id->value);
     move.start = start.start;
     move.end = start.end;
-    move.in_paragraph = parent && (parent->flags & kNamedP);
+    move.in_paragraph = parent && parent->name == BodyName::P;
     move.in_main_namespace = start.name.namespace_uri == kMainNamespace;
-    move.at_block_level = parent && (parent->flags & kBlockContext);
-    element.flags |= kHasMove;
+    move.at_block_level = parent && parent->has(BodyFrame::BlockContext);
   }
 
-  void prepare_block(OpenElement& element, const stream_event::StartElement& start) {
+  void prepare_block(const stream_event::StartElement& start) {
     BodyBlockRecord& block = pending_blocks.emplace_back();
     if (!open_content_controls.empty())
       block.enclosing_control.emplace(open_content_controls.back().control_start,
@@ -507,17 +331,14 @@ struct BodyIndexScan::State {
     block.namespace_scope = start.scope->share();
     block.start = start.start;
     block.end = start.end;
-    element.flags |= kHasBlock;
   }
 
-  void start_element(const stream_event::StartElement& start) {
+  void start_element(const stream_event::StartElement& start, const BodyStructure& body) {
     flush_pending_text();
-    Name name = classify(start.name.local);
-    OpenElement* parent = elements.empty() ? nullptr : &elements.back();
-    OpenElement element{.start = start.start, .ordinal = element_counter};
-    if (name == Name::P) element.flags |= kNamedP;
+    const BodyFrame& frame = body.top();
+    const BodyFrame* parent = body.parent();
 
-    if (!background_seen && name == Name::Background && parent && (parent->flags & kDocument)) {
+    if (!background_seen && frame.name == BodyName::Background && parent && parent->has(BodyFrame::Document)) {
       background_seen = true;
       index.page_background_color.reset();
       if (auto color = platform::xml::find_attribute_named_color(start)) {
@@ -527,79 +348,37 @@ struct BodyIndexScan::State {
       }
     }
 
-    if (name == Name::Tr) {
-      enter_row(element);
-    } else if (name == Name::Tc) {
-      enter_cell(element);
-    } else if (parent) {
-      number_block(element, *parent, name);
-    }
+    const BodyPlacement& placement = frame.placement(LocationPolicy::NearestTable);
+    if (placement.has(BodyPlacement::Cell)) enter_cell();
+    if (placement.has(BodyPlacement::InParagraph)) in_paragraph(start, frame, body);
+    if (body.in_body() && is_move_name(frame.name)) prepare_move(start, parent);
 
-    if (element.flags & kInParagraph) in_paragraph(start, name, element.paragraph_index);
-
-    if (body_open && is_move_name(name)) prepare_move(element, parent, start);
-
-    if (!document_seen && name == Name::Document) {
-      document_seen = true;
-      element.flags |= kDocument;
-    }
-    if (!body_seen && name == Name::Body && parent && (parent->flags & kDocument)) {
-      body_seen = true;
-      body_open = true;
-      element.flags |= kBody | kBlockContext | kContainer;
-    }
-    if (name == Name::SdtContent && parent && (parent->flags & kContentControl) && !controls.back().content_start) {
+    if (frame.has(BodyFrame::RecordedContent)) {
       ControlSlot& control = controls.back();
       control.content_start = start.start;
       control.content_open = SourceRange{start.start, start.end};
       open_content_controls.push_back({parent->start, start.start});
       control_starts_stale = true;
-      element.flags |= kRecordedContent | kBlockContext | kContainer;
     }
-    if (parent && (parent->flags & kBlockContext)) {
-      if (name == Name::Sdt) {
-        controls.emplace_back();
-        element.flags |= kContentControl;
-      }
-      if (name != Name::MoveToRangeEnd && name != Name::MoveFromRangeEnd) prepare_block(element, start);
-    }
-
-    // Field by field: a whole-struct copy of the entry assembled in
-    // registers stalls on store forwarding, one element at a time.
-    OpenElement& pushed = elements.emplace_back();
-    pushed.start = element.start;
-    pushed.ordinal = element.ordinal;
-    pushed.paragraph_index = element.paragraph_index;
-    pushed.flags = element.flags;
-    ++element_counter;
+    if (frame.has(BodyFrame::BlockControl)) controls.emplace_back();
+    if (frame.has(BodyFrame::Block)) prepare_block(start);
   }
 
-  std::expected<void, std::string> end_element(const stream_event::EndElement& end) {
-    if (elements.empty()) return std::unexpected(std::string("body index stack underflow"));
-    OpenElement element = elements.back();
-    elements.pop_back();
-    SourceRange range{end.element_start, end.element_end};
+  std::expected<void, std::string> end_element(const stream_event::EndElement& end, const BodyStructure& body) {
+    const BodyFrame& frame = body.top();
+    const SourceRange range{end.element_start, end.element_end};
 
-    if (element.flags & kLocatedCell) leave_cell();
-    if (element.flags & kHasRow) {
-      rows.pop_back();
-      location_nodes.pop_back();
-    }
-    if (element.flags & kHasTable) {
-      tables.pop_back();
-      location_nodes.pop_back();
-    }
+    if (frame.placement(LocationPolicy::NearestTable).has(BodyPlacement::Cell)) leave_cell();
 
-    if ((element.flags & kRecordedContent) && !elements.empty() && (elements.back().flags & kContentControl) &&
-        !controls.back().content_element) {
+    if (frame.has(BodyFrame::RecordedContent) && !controls.back().content_element) {
       ControlSlot& control = controls.back();
       control.content_element = range;
       control.content_close = SourceRange{end.end_tag_start, end.end_tag_end};
-      control.content_element_count = element_counter - element.ordinal;
+      control.content_element_count = body.element_count() - frame.ordinal;
     }
 
     bool content_started = false;
-    if (element.flags & kContentControl) {
+    if (frame.has(BodyFrame::BlockControl)) {
       ControlSlot control = std::move(controls.back());
       controls.pop_back();
       content_started = control.content_start.has_value();
@@ -611,23 +390,23 @@ struct BodyIndexScan::State {
         if (!control.content_open) return std::unexpected(std::string("SDT content range has no opening range"));
         if (!control.content_close) return std::unexpected(std::string("SDT content range has no closing range"));
         index.content_controls.insert_or_assign(
-            element.start, ContentControlRange{
-                               .control_start = range.start,
-                               .control_end = range.end,
-                               .content_start = control.content_element->start,
-                               .content_end = control.content_element->end,
-                               .content_open_start = control.content_open->start,
-                               .content_open_end = control.content_open->end,
-                               .content_close_start = control.content_close->start,
-                               .content_close_end = control.content_close->end,
-                               .content_element_count = control.content_element_count,
-                           });
+            frame.start, ContentControlRange{
+                             .control_start = range.start,
+                             .control_end = range.end,
+                             .content_start = control.content_element->start,
+                             .content_end = control.content_element->end,
+                             .content_open_start = control.content_open->start,
+                             .content_open_end = control.content_open->end,
+                             .content_close_start = control.content_close->start,
+                             .content_close_end = control.content_close->end,
+                             .content_element_count = control.content_element_count,
+                         });
       }
     }
 
     flush_pending_text();
 
-    if (element.flags & kHasMove) {
+    if (body.in_body() && is_move_name(frame.name)) {
       MoveMarkerRecord& move = pending_moves.back();
       move.start = range.start;
       move.end = range.end;
@@ -635,22 +414,21 @@ struct BodyIndexScan::State {
       pending_moves.pop_back();
     }
 
-    if (element.flags & kDocument) {
+    if (frame.has(BodyFrame::Document)) {
       index.document_range = range;
       document_ended = true;
     }
-    if (element.flags & kBody) {
+    if (frame.has(BodyFrame::BodyRole)) {
       index.body_range = range;
       body_ended = true;
-      body_open = false;
     }
 
-    if (element.flags & kHasBlock) {
+    if (frame.has(BodyFrame::Block)) {
       BodyBlockRecord& block = pending_blocks.back();
       if (!content_started) {
         block.start = range.start;
         block.end = range.end;
-        block.element_count = element_counter - element.ordinal;
+        block.element_count = body.element_count() - frame.ordinal;
         index.blocks.push_back(std::move(block));
       }
       pending_blocks.pop_back();
@@ -678,19 +456,28 @@ BodyIndexScan::~BodyIndexScan() = default;
 BodyIndexScan::BodyIndexScan(BodyIndexScan&&) noexcept = default;
 BodyIndexScan& BodyIndexScan::operator=(BodyIndexScan&&) noexcept = default;
 
-std::expected<void, std::string> BodyIndexScan::apply(const XmlStreamEvent& event) { return state_->apply(event); }
+std::expected<void, std::string> BodyIndexScan::on(const XmlStreamEvent& event, const BodyStructure& body) {
+  using Result = std::expected<void, std::string>;
+  State& state = *state_;
+  return std::visit(Overloaded{
+                        [&](const stream_event::StartElement& start) -> Result {
+                          state.start_element(start, body);
+                          return {};
+                        },
+                        [&](const stream_event::EndElement& end) { return state.end_element(end, body); },
+                        [&](const stream_event::Text& text) -> Result {
+                          if (state.has_pending_text) state.pending_text += text.text;
+                          return {};
+                        },
+                        [&](const stream_event::CommentOrInstruction&) -> Result {
+                          state.flush_pending_text();
+                          return {};
+                        },
+                    },
+                    event);
+}
 
 std::expected<BodySourceIndex, std::string> BodyIndexScan::finish() { return state_->finish(); }
-
-std::expected<void, std::string> apply_body_index_event(BodyIndexScan& scan, const XmlStreamEvent& event) {
-  return scan.apply(event);
-}
-
-std::expected<void, std::string> apply_body_index_event_with_facts(BodyIndexScan& scan, XmlStreamVisitor& facts,
-                                                                   const XmlStreamEvent& event) {
-  if (auto forwarded = facts.visit(event); !forwarded) return forwarded;
-  return scan.apply(event);
-}
 
 platform::xml::XmlLimits xml_limits_of(const opc::UnpackLimits& limits) {
   return {
@@ -701,40 +488,20 @@ platform::xml::XmlLimits xml_limits_of(const opc::UnpackLimits& limits) {
   };
 }
 
-namespace {
-
-class IndexVisitor final : public XmlStreamVisitor {
- public:
-  IndexVisitor(BodyIndexScan& scan, XmlStreamVisitor* facts) : scan_(scan), facts_(facts) {}
-  std::expected<void, std::string> visit(const XmlStreamEvent& event) override {
-    return facts_ ? apply_body_index_event_with_facts(scan_, *facts_, event) : apply_body_index_event(scan_, event);
-  }
-
- private:
-  BodyIndexScan& scan_;
-  XmlStreamVisitor* facts_;
-};
-
-std::expected<BodySourceIndex, std::string> run_scan(std::string_view text, const opc::UnpackLimits& limits,
-                                                     XmlStreamVisitor* facts) {
-  BodyIndexScan scan;
-  IndexVisitor visitor(scan, facts);
-  auto summary = platform::xml::stream_xml_events(text, xml_limits_of(limits), visitor);
-  if (!summary) return std::unexpected(std::move(summary.error()));
-  return scan.finish();
-}
-
-}  // namespace
-
 std::expected<BodySourceIndex, std::string> build_body_source_index(std::string_view text,
                                                                     const opc::UnpackLimits& limits) {
-  return run_scan(text, limits, nullptr);
+  return build_body_source_index_with(text, limits, {});
 }
 
-std::expected<BodySourceIndex, std::string> build_body_source_index_with_facts(std::string_view text,
-                                                                               const opc::UnpackLimits& limits,
-                                                                               XmlStreamVisitor& facts) {
-  return run_scan(text, limits, &facts);
+std::expected<BodySourceIndex, std::string> build_body_source_index_with(std::string_view text,
+                                                                         const opc::UnpackLimits& limits,
+                                                                         std::vector<BodyScanVisitor*> riders) {
+  BodyIndexScan scan;
+  riders.push_back(&scan);
+  BodyScanPass pass(std::move(riders));
+  auto summary = platform::xml::stream_xml_events(text, xml_limits_of(limits), pass);
+  if (!summary) return std::unexpected(std::move(summary.error()));
+  return scan.finish();
 }
 
 }  // namespace penlark::ooxml

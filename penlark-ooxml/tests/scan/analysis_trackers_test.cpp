@@ -21,6 +21,15 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
 
+// Runs one body scan pass with `visitors` riding on it.
+template <class... Visitors>
+std::expected<void, std::string> run_pass(std::string_view text, Visitors&... visitors) {
+  BodyScanPass pass({&visitors...});
+  auto scanned = xml::stream_xml_events(text, {}, pass);
+  if (!scanned) return std::unexpected(scanned.error());
+  return {};
+}
+
 std::string body(std::string_view inner) {
   return "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
          std::string(inner) + "</w:body></w:document>";
@@ -30,9 +39,7 @@ std::string body(std::string_view inner) {
 
 LanguageTallySummary survey(std::string_view inner) {
   BodyIndexScanState state;
-  auto scanned = xml::stream_xml_events(body(inner), {}, [&](const xml::XmlStreamEvent& e) {
-    apply_streaming_index_event(state, e);
-  });
+  auto scanned = run_pass(body(inner), state);
   EXPECT_TRUE(scanned) << scanned.error();
   return finish_streaming_body_index(std::move(state));
 }
@@ -194,23 +201,13 @@ TEST(RevisionGroups, Grouping) {
 
 TEST(RevisionGroups, SpansInDocumentCharacters) {
   RevisionGroupScan scan;
-  auto scanned = xml::stream_xml_events(body("<w:p><w:r><w:t>abc</w:t></w:r>" + ins(4, "A", "de") + "</w:p><w:p>" +
-                                             ins(5, "B", "\u00E9") + "</w:p>"),
-                                        {}, [&](const xml::XmlStreamEvent& e) {
-                                          return track_revision_group_event(scan, e);
-                                        });
+  auto scanned = run_pass(body("<w:p><w:r><w:t>abc</w:t></w:r>" + ins(4, "A", "de") + "</w:p><w:p>" +
+                               ins(5, "B", "\u00E9") + "</w:p>"),
+                          scan);
   ASSERT_TRUE(scanned) << scanned.error();
   EXPECT_THAT(collect_revision_group_spans(scan),
               ElementsAre(RevisionItem{"A", 3, 5, 4, RevisionKind::insertion},
                           RevisionItem{"B", 6, 7, 5, RevisionKind::insertion}));
-}
-
-TEST(RevisionGroups, EndWithoutStartIsRefused) {
-  RevisionGroupScan scan;
-  xml::XmlElementName name{.local = "p"};
-  auto result = track_revision_group_event(scan, xml::stream_event::EndElement{name});
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "revision stack underflow");
 }
 
 TEST(RevisionGroups, HostileParagraphNestingIsCapped) {
@@ -219,9 +216,7 @@ TEST(RevisionGroups, HostileParagraphNestingIsCapped) {
   for (int i = 0; i < 100; ++i) inner += "<w:ins w:id=\"1\" w:author=\"A\"/>";
   for (int i = 0; i < 50; ++i) inner += "</w:p>";
   RevisionGroupScan scan;
-  auto scanned = xml::stream_xml_events(body(inner), {}, [&](const xml::XmlStreamEvent& e) {
-    return track_revision_group_event(scan, e);
-  });
+  auto scanned = run_pass(body(inner), scan);
   ASSERT_TRUE(scanned);
   EXPECT_EQ(collect_revision_group_spans(scan).size(), 100 * kMaxEnclosingParagraphs);
 }
@@ -231,12 +226,10 @@ TEST(RevisionGroups, HostileParagraphNestingIsCapped) {
 std::vector<std::pair<std::string, std::string>> markers(std::string_view text, std::string_view part_name,
                                                          std::string_view main_part_name) {
   PermissionRangeTracker tracker{std::string(part_name), std::string(main_part_name)};
-  auto scanned = xml::stream_xml_events(text, {}, [&](const xml::XmlStreamEvent& e) {
-    return track_permission_range_event(tracker, e);
-  });
+  auto scanned = run_pass(text, tracker);
   EXPECT_TRUE(scanned) << scanned.error();
   std::vector<std::pair<std::string, std::string>> out;
-  for (const PermissionMarkerEvent& marker : finish_permission_tracking(std::move(tracker)))
+  for (const PermissionMarkerEvent& marker : std::move(tracker).take_events())
     out.emplace_back(marker.name, marker.location);
   return out;
 }
@@ -303,12 +296,10 @@ TEST(PermissionRanges, OtherPartsCountParagraphs) {
 }
 
 TEST(PermissionRanges, MarkersKeepTheirAttributes) {
-  PermissionRangeTracker tracker = start_permission_tracking("word/document.xml");
-  auto scanned = xml::stream_xml_events(
-      body("<w:p><w:permStart w:id=\"1\" w:edGrp=\"everyone\" x=\"y\"/></w:p>"), {},
-      [&](const xml::XmlStreamEvent& e) { return track_permission_range_event(tracker, e); });
+  PermissionRangeTracker tracker{"word/document.xml", "word/document.xml"};
+  auto scanned = run_pass(body("<w:p><w:permStart w:id=\"1\" w:edGrp=\"everyone\" x=\"y\"/></w:p>"), tracker);
   ASSERT_TRUE(scanned);
-  auto events = finish_permission_tracking(std::move(tracker));
+  auto events = std::move(tracker).take_events();
   ASSERT_EQ(events.size(), 1u);
   const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
   EXPECT_THAT(events[0].attributes, ElementsAre(PermissionMarkerAttribute{"id", w, "1"},
@@ -316,12 +307,28 @@ TEST(PermissionRanges, MarkersKeepTheirAttributes) {
                                                 PermissionMarkerAttribute{"x", std::nullopt, "y"}));
 }
 
-TEST(PermissionRanges, EndWithoutStartIsRefused) {
-  PermissionRangeTracker tracker = start_permission_tracking("word/document.xml");
-  xml::XmlElementName name{.local = "p"};
-  auto result = track_permission_range_event(tracker, xml::stream_event::EndElement{name});
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "permission stack underflow");
+TEST(PermissionRanges, LocationsShareOneBudget) {
+  // Each marker inside the paragraph holds "body.block[0].row[0].cell[0].block[0]".
+  std::string markers_text;
+  for (int i = 0; i < 10; ++i) markers_text += perm("permStart", "1") + perm("permEnd", "1");
+  const std::string text = body("<w:tbl><w:tr><w:tc><w:p>" + markers_text + "</w:p></w:tc></w:tr></w:tbl>");
+  const std::size_t location = std::string_view("body.block[0].row[0].cell[0].block[0]").size();
+  struct Case {
+    std::uint64_t budget;
+    bool refused;
+  };
+  for (const Case& c : {Case{20 * location, false}, Case{20 * location - 1, true}}) {
+    SCOPED_TRACE(c.budget);
+    PermissionRangeTracker tracker{"word/document.xml", "word/document.xml",
+                                   BodyScanLimits{.permission_location_bytes = c.budget}};
+    auto scanned = run_pass(text, tracker);
+    ASSERT_EQ(!scanned, c.refused);
+    if (c.refused) {
+      EXPECT_EQ(scanned.error(), "permission marker locations exceed the configured limit");
+    } else {
+      EXPECT_EQ(std::move(tracker).take_events().size(), 20u);
+    }
+  }
 }
 
 }  // namespace

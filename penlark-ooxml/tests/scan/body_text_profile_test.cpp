@@ -39,9 +39,13 @@ StreamingBodyIndex index_of(std::string_view text) {
 // The profile of the whole text in one piece, without fragments.
 BodyTextProfile whole_profile(std::string_view text) {
   TextProfileFeed feed;
+  BodyStructure body;
   auto scanned = platform::xml::stream_xml_events(
-      text, platform::xml::XmlLimits{},
-      [&](const platform::xml::XmlStreamEvent& e) { feed_text_profile_event(feed, e); });
+      text, platform::xml::XmlLimits{}, [&](const platform::xml::XmlStreamEvent& e) {
+        if (const auto* start = std::get_if<platform::xml::stream_event::StartElement>(&e)) body.enter(*start);
+        feed_text_profile_event(feed, e, body);
+        if (std::holds_alternative<platform::xml::stream_event::EndElement>(e)) (void)body.leave();
+      });
   EXPECT_TRUE(scanned);
   return finish_text_profile(std::move(*feed.profile));
 }
@@ -114,11 +118,11 @@ TEST(BodyTextProfile, MergedFragmentsMatchTheWholeProfile) {
 }
 
 TEST(BodyTextProfile, ACutInsideARunDropsTheFragments) {
-  // Blocks under a body nested in a run: the 64th ends while the run is open.
-  const std::string text = "<w:document xmlns:w=\"" + std::string(kMainNs) + "\"><w:body><w:r><w:body>" +
-                           paragraphs(64) + "</w:body></w:r></w:body></w:document>";
+  // A document element inside a run: the 64th block ends while the run is open.
+  const std::string text = "<w:r xmlns:w=\"" + std::string(kMainNs) + "\"><w:document><w:body>" + paragraphs(64) +
+                           "</w:body></w:document></w:r>";
   StreamingBodyIndex index = index_of(text);
-  EXPECT_EQ(index.blocks.size(), 65u);  // the run itself is a block too
+  EXPECT_EQ(index.blocks.size(), 64u);
   EXPECT_FALSE(index.source_fragments);
   EXPECT_TRUE(index.text_profile);
 }

@@ -8,6 +8,7 @@
 
 #include "read/builder/body_window_fixture.hpp"
 #include "penlark-ooxml/read/builder/body_window.hpp"
+#include "platform/xml/tree.hpp"
 
 namespace penlark::ooxml {
 namespace {
@@ -100,18 +101,22 @@ TEST(StreamingBodyIndex, ContentControlWrappers) {
                                     "<w:sdt><w:sdtContent><w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt>"
                                     "</w:sdtContent></w:sdt>");
   StreamingBodyIndex index = index_of(text);
-  ASSERT_THAT(names(index), ElementsAre("p", "tbl", "p"));
+  // A control without content is a block of its own, as in a full read.
+  ASSERT_THAT(names(index), ElementsAre("p", "tbl", "sdt", "p"));
   EXPECT_EQ(index.blocks[0].content_control_wrapper, sdt_start);
   EXPECT_FALSE(index.blocks[1].content_control_wrapper);
+  EXPECT_FALSE(index.blocks[2].content_control_wrapper);
   // Only the innermost control is recorded.
-  EXPECT_EQ(index.blocks[2].content_control_wrapper, "<w:sdt><w:sdtContent>");
+  EXPECT_EQ(index.blocks[3].content_control_wrapper, "<w:sdt><w:sdtContent>");
 }
 
 TEST(StreamingBodyIndex, NestedParagraphsAreNotBlocks) {
   StreamingBodyIndex index = index_of(document(
       "<w:tbl><w:tr><w:tc><w:p/><w:p/></w:tc></w:tr></w:tbl>"
-      "<w:p><w:r><w:txbxContent><w:p/></w:txbxContent></w:r></w:p>"));
-  EXPECT_THAT(names(index), ElementsAre("tbl", "p"));
+      "<w:p><w:r><w:txbxContent><w:p/></w:txbxContent></w:r></w:p>"
+      // Only the document's own body holds blocks.
+      "<w:r><w:body><w:p/></w:body></w:r>"));
+  EXPECT_THAT(names(index), ElementsAre("tbl", "p", "r"));
 }
 
 TEST(StreamingBodyIndex, PageBackgroundColour) {
@@ -144,12 +149,20 @@ TEST(StreamingBodyIndex, NamespaceContexts) {
       "<w:p/></w:body></w:document>";
   StreamingBodyIndex index = index_of(text);
   ASSERT_EQ(index.blocks.size(), 4u);
-  const std::string root = " xmlns:w=\"" + std::string(kMainNs) + "\"  mc:Ignorable=\"w14\" xmlns:mc=\"urn:mc\"";
+  // The declarations in scope, sorted by prefix; other attributes of the
+  // root are not declarations.
+  const std::string root = " xmlns=\"\" xmlns:mc=\"urn:mc\" xmlns:w=\"" + std::string(kMainNs) + "\"";
   EXPECT_EQ(index.blocks[0].namespace_text(), root);
   // Blocks under the same declarations share one text.
   EXPECT_EQ(index.blocks[0].namespace_context.get(), index.blocks[1].namespace_context.get());
   EXPECT_EQ(index.blocks[2].namespace_text(), root + " xmlns:x=\"urn:x\" xmlns:y=\"urn:y\"");
   EXPECT_EQ(index.blocks[3].namespace_context.get(), index.blocks[0].namespace_context.get());
+  // Each block parses alone in a wrapper that declares its text.
+  for (const BodyIndexBlock& block : index.blocks) {
+    const std::string wrapped = "<j3-item" + std::string(block.namespace_text()) + ">" +
+                                std::string(source_of(text, block)) + "</j3-item>";
+    EXPECT_TRUE(platform::xml::parse_xml_tree(wrapped, platform::xml::XmlParseOptions{}));
+  }
 }
 
 TEST(StreamingBodyIndex, ParagraphScans) {

@@ -499,13 +499,12 @@ TEST(FieldTextCollector, EndWithoutBeginOrResultParagraph) {
 }
 
 // A second visitor that counts events and refuses one chosen event.
-class FactsProbe final : public xml::XmlStreamVisitor {
+class FactsProbe final : public BodyScanVisitor {
  public:
-  std::expected<void, std::string> visit(const xml::XmlStreamEvent& event) override {
+  std::expected<void, std::string> on(const xml::XmlStreamEvent& event, const BodyStructure&) override {
     ++events;
-    if (refuse_end_of && std::holds_alternative<xml::stream_event::EndElement>(event) &&
-        std::get<xml::stream_event::EndElement>(event).name.local == *refuse_end_of)
-      return std::unexpected(std::string("facts refused"));
+    const auto* end = std::get_if<xml::stream_event::EndElement>(&event);
+    if (end && refuse_end_of && end->name.local == *refuse_end_of) return std::unexpected(std::string("facts refused"));
     return {};
   }
   std::optional<std::string_view> refuse_end_of;
@@ -519,7 +518,7 @@ TEST(BodySourceIndex, FactsVisitorSeesEveryEventFirst) {
   ASSERT_TRUE(xml::stream_xml_events(text, {}, [&](const xml::XmlStreamEvent&) { ++tokenizer_events; }));
 
   FactsProbe facts;
-  auto with_facts = build_body_source_index_with_facts(text, {}, facts);
+  auto with_facts = build_body_source_index_with(text, {}, {&facts});
   ASSERT_TRUE(with_facts) << with_facts.error();
   EXPECT_EQ(facts.events, tokenizer_events);
   BodySourceIndex plain = index_of(text);
@@ -529,7 +528,7 @@ TEST(BodySourceIndex, FactsVisitorSeesEveryEventFirst) {
 
   FactsProbe refusing;
   refusing.refuse_end_of = "sdtContent";
-  auto refused = build_body_source_index_with_facts(text, {}, refusing);
+  auto refused = build_body_source_index_with(text, {}, {&refusing});
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "facts refused");
 }
@@ -547,16 +546,17 @@ TEST(BodySourceIndex, RefusedEventsNeverReachTheIndex) {
   };
   BodyIndexScan scan;
   FactsProbe facts;
-  ASSERT_TRUE(apply_body_index_event_with_facts(scan, facts, start(document_name, 0, 10)));
-  ASSERT_TRUE(apply_body_index_event_with_facts(scan, facts, start(body_name, 10, 16)));
+  BodyScanPass pass({&facts, &scan});
+  ASSERT_TRUE(pass.visit(start(document_name, 0, 10)));
+  ASSERT_TRUE(pass.visit(start(body_name, 10, 16)));
   facts.refuse_end_of = "body";
-  auto refused = apply_body_index_event_with_facts(scan, facts, end(body_name, 10, 16, 23));
+  auto refused = pass.visit(end(body_name, 10, 16, 23));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "facts refused");
-  // Had the index popped the body, the document's end would underflow now.
+  // Had the structure dropped the body, the document's end would underflow now.
   facts.refuse_end_of.reset();
-  ASSERT_TRUE(apply_body_index_event_with_facts(scan, facts, end(body_name, 10, 16, 23)));
-  ASSERT_TRUE(apply_body_index_event_with_facts(scan, facts, end(document_name, 0, 23, text.size())));
+  ASSERT_TRUE(pass.visit(end(body_name, 10, 16, 23)));
+  ASSERT_TRUE(pass.visit(end(document_name, 0, 23, text.size())));
   auto index = scan.finish();
   ASSERT_TRUE(index) << index.error();
   EXPECT_EQ(index->body_range, (SourceRange{10, 23}));
@@ -564,9 +564,10 @@ TEST(BodySourceIndex, RefusedEventsNeverReachTheIndex) {
   EXPECT_EQ(facts.events, 5);
 
   BodyIndexScan empty;
-  auto underflow = apply_body_index_event(empty, end(body_name, 10, 16, 23));
+  BodyScanPass empty_pass({&empty});
+  auto underflow = empty_pass.visit(end(body_name, 10, 16, 23));
   ASSERT_FALSE(underflow);
-  EXPECT_EQ(underflow.error(), "body index stack underflow");
+  EXPECT_EQ(underflow.error(), "body structure stack underflow");
 }
 
 TEST(BodySourceIndex, DeepNestingWithoutRecursion) {

@@ -70,8 +70,9 @@ struct TextProfileFeed {
   std::uint64_t value_limit = BodyScanLimits{}.text_profile_value_bytes;
 };
 
-// Feeds one event of the pass; never fails.
-void feed_text_profile_event(TextProfileFeed& feed, const platform::xml::XmlStreamEvent& event);
+// Feeds one event of a body scan pass; never fails.
+void feed_text_profile_event(TextProfileFeed& feed, const platform::xml::XmlStreamEvent& event,
+                             const BodyStructure& body);
 
 // Cuts a fragment ending at `block_end` when `total_blocks` (moved-from
 // paragraphs included) is a multiple of 64. A cut while a run, text or run

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "penlark-ooxml/scan/body_structure.hpp"
 #include "platform/xml/stream.hpp"
 
 namespace penlark::ooxml {
@@ -43,8 +44,9 @@ struct LanguageTallySummary {
   bool operator==(const LanguageTallySummary&) const = default;
 };
 
-// The tracker state; starts empty.
-struct BodyIndexScanState {
+// The tracker, a visitor of a body scan pass; starts empty. Its frames hold
+// the counts of the open text, run and run-properties elements.
+struct BodyIndexScanState final : BodyScanVisitor {
   enum class FrameKind : std::uint8_t { text, run, run_properties, other };
   struct Frame {
     FrameKind kind = FrameKind::other;
@@ -68,9 +70,10 @@ struct BodyIndexScanState {
   // (run ordinal, its language) of the earliest run with text so far.
   std::optional<std::pair<std::uint64_t, std::optional<std::string>>> earliest_text_run;
   LetterCounters letters{};
+
+  std::expected<void, std::string> on(const platform::xml::XmlStreamEvent& event, const BodyStructure& body) override;
 };
 
-void apply_streaming_index_event(BodyIndexScanState& state, const platform::xml::XmlStreamEvent& event);
 LanguageTallySummary finish_streaming_body_index(BodyIndexScanState&& state);
 
 // Trimmed; empty, "zxx" and "x-none" (any ASCII case) give none.

@@ -5,8 +5,7 @@
 // and the range of every revision element; grouping runs afterwards.
 //
 // Positions count characters (Unicode scalars) of text elements, one for each
-// one-character element (tab, break, ...) and one per paragraph mark. An end
-// event with no open element fails with "revision stack underflow". The
+// one-character element (tab, break, ...) and one per paragraph mark. The
 // paragraphs a revision is attributed to are capped at the outermost
 // `kMaxEnclosingParagraphs`, so hostile nesting cannot multiply the items.
 
@@ -18,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "penlark-ooxml/scan/body_structure.hpp"
 #include "platform/xml/stream.hpp"
 
 namespace penlark::ooxml {
@@ -39,7 +39,9 @@ struct RevisionItem {
   bool operator==(const RevisionItem&) const = default;
 };
 
-struct RevisionGroupScan {
+// The pass state, a visitor of a body scan pass. Its frames hold each open
+// element's character offsets.
+struct RevisionGroupScan final : BodyScanVisitor {
   struct Frame {
     std::uint64_t paragraph_index = 0;
     std::vector<std::size_t> attached;  // revision elements whose range is this frame's
@@ -74,10 +76,10 @@ struct RevisionGroupScan {
   std::vector<std::uint64_t> open_paragraphs;
   std::vector<std::size_t> open_runs;
   std::uint64_t open_paragraph_properties = 0;
+
+  std::expected<void, std::string> on(const platform::xml::XmlStreamEvent& event, const BodyStructure& body) override;
 };
 
-std::expected<void, std::string> track_revision_group_event(RevisionGroupScan& scan,
-                                                            const platform::xml::XmlStreamEvent& event);
 // The revision items of a finished pass, in document character positions.
 std::vector<RevisionItem> collect_revision_group_spans(const RevisionGroupScan& scan);
 RevisionGroupMap build_revision_group_map(const std::vector<RevisionItem>& items);

@@ -6,11 +6,12 @@
 // overrides, the names of notable elements, and findings about section
 // properties that are not well formed.
 //
-// Two modes. Analysis mode runs the tokenizer with the facts visitor alone.
-// Body-index mode (a part name is given) runs the body source index pass
-// instead, with the facts visitor in front of the index and three trackers in
-// front of the facts (language facts, revision groups, permission ranges), so
-// one pass over the main document yields all five products.
+// Two modes. Analysis mode runs a body scan pass with the facts visitor
+// alone. Body-index mode (a part name is given) runs the body source index
+// pass instead, with the facts visitor in front of the index and three
+// trackers in front of the facts (language facts, revision groups,
+// permission ranges), so one pass over the main document yields all five
+// products.
 //
 // The pass is bounded by the default XML limits; it keeps one stack entry per
 // open element and one per open complex field. Malformed section or note
@@ -147,31 +148,23 @@ struct BodyIndexSourceFacts {
   LanguageTallySummary language_facts;
 };
 
-// The facts visitor. In body-index mode (a part name given) the three
-// trackers see every event first; a refusal of the revision or permission
-// tracker stops the scan before the facts see the event.
-class SourceFactsCollector final : public platform::xml::XmlStreamVisitor {
+// The facts visitor of a body scan pass.
+class SourceFactsCollector final : public BodyScanVisitor {
  public:
-  explicit SourceFactsCollector(std::optional<std::string_view> part_name = std::nullopt,
-                                const BodyScanLimits& limits = {});
+  SourceFactsCollector();
   ~SourceFactsCollector();
   SourceFactsCollector(SourceFactsCollector&&) noexcept;
   SourceFactsCollector& operator=(SourceFactsCollector&&) noexcept;
 
-  std::expected<void, std::string> visit(const platform::xml::XmlStreamEvent& event) override;
+  std::expected<void, std::string> on(const platform::xml::XmlStreamEvent& event, const BodyStructure& body) override;
 
-  // Closes open fields and finishes the trackers; call once, after a scan
-  // that ended without error. The body index is left for the caller.
-  SourceFactsScan finish();
+  // Closes open fields; call once, after a pass that ended without error.
+  SourceFacts finish();
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// The visitor's handling of one event, in document order.
-std::expected<void, std::string> apply_source_fact_event(SourceFactsCollector& collector,
-                                                         const platform::xml::XmlStreamEvent& event);
 
 // Analysis mode without a part name, body-index mode with one. Runs under the
 // default XML limits.

@@ -16,15 +16,12 @@
 #include <vector>
 
 #include "penlark-ooxml/scan/body_scan_limits.hpp"
+#include "penlark-ooxml/scan/body_structure.hpp"
 #include "penlark-ooxml/scan/body_text_profile.hpp"
 #include "penlark-ooxml/xml/document_model_error.hpp"
 
 namespace penlark::ooxml {
 
-// Namespace declarations in scope at a block, as attribute text for a
-// wrapper start tag (" xmlns:w=\"...\""); shared by every block that has
-// the same declarations. Never null in an index.
-using SharedNamespaceText = std::shared_ptr<const std::string>;
 
 struct BodyIndexBlock {
   std::string element_name;  // local name: "p", "tbl", "bookmarkStart", ...

@@ -8,10 +8,9 @@
 // contents) and the page background colour.
 //
 // The scan is bounded by the XML limits of `UnpackLimits` through the
-// tokenizer and keeps one stack entry per open element; a failure gives one
-// message and no partial index. A second visitor can ride on the same pass
-// (`build_body_source_index_with_facts`): it sees every event first and can
-// stop the scan.
+// tokenizer; the body structure follows the elements and locates fields; a
+// failure gives one message and no partial index. Other visitors can ride on
+// the same pass (`build_body_source_index_with`).
 
 #include <algorithm>
 #include <cstddef>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "opc/package_error.hpp"
+#include "penlark-ooxml/scan/body_structure.hpp"
 #include "platform/xml/stream.hpp"
 
 namespace penlark::ooxml {
@@ -167,16 +167,16 @@ void append_field_result_tab(FieldTextCollector& collector, std::uint64_t paragr
 void append_field_text_run(FieldTextCollector& collector, std::string_view local_name, std::string_view text,
                            std::uint64_t paragraph);
 
-// The scan state of one pass. Feed it the tokenizer's events in order, then
-// take the index with `finish`.
-class BodyIndexScan {
+// The index's visitor of a body scan pass. Take the index with `finish`
+// once the pass has ended without error.
+class BodyIndexScan final : public BodyScanVisitor {
  public:
   BodyIndexScan();
   ~BodyIndexScan();
   BodyIndexScan(BodyIndexScan&&) noexcept;
   BodyIndexScan& operator=(BodyIndexScan&&) noexcept;
 
-  std::expected<void, std::string> apply(const platform::xml::XmlStreamEvent& event);
+  std::expected<void, std::string> on(const platform::xml::XmlStreamEvent& event, const BodyStructure& body) override;
   // Orders the records and checks that a document element and its body
   // ended; the scan is spent afterwards.
   std::expected<BodySourceIndex, std::string> finish();
@@ -186,23 +186,15 @@ class BodyIndexScan {
   std::unique_ptr<State> state_;
 };
 
-// The index's own visitor.
-std::expected<void, std::string> apply_body_index_event(BodyIndexScan& scan,
-                                                        const platform::xml::XmlStreamEvent& event);
-// The event goes to `facts` first; its error stops the scan before the index
-// sees the event.
-std::expected<void, std::string> apply_body_index_event_with_facts(BodyIndexScan& scan,
-                                                                   platform::xml::XmlStreamVisitor& facts,
-                                                                   const platform::xml::XmlStreamEvent& event);
-
 // The tokenizer limits taken from the XML fields of `limits`.
 platform::xml::XmlLimits xml_limits_of(const opc::UnpackLimits& limits);
 
 std::expected<BodySourceIndex, std::string> build_body_source_index(std::string_view text,
                                                                     const opc::UnpackLimits& limits);
-// The same pass with `facts` in front of the index's handler. `facts` stays
-// the caller's.
-std::expected<BodySourceIndex, std::string> build_body_source_index_with_facts(
-    std::string_view text, const opc::UnpackLimits& limits, platform::xml::XmlStreamVisitor& facts);
+// The same pass with other visitors riding on it, in front of the index:
+// they see every event first, and an error of theirs stops the scan.
+std::expected<BodySourceIndex, std::string> build_body_source_index_with(std::string_view text,
+                                                                         const opc::UnpackLimits& limits,
+                                                                         std::vector<BodyScanVisitor*> riders);
 
 }  // namespace penlark::ooxml

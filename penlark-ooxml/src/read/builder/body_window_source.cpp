@@ -25,36 +25,6 @@ DocumentModelError source_error(std::string message) {
   return DocumentModelError::part_unparsable("word/document.xml", std::move(message));
 }
 
-void append_escaped_uri(std::string& out, std::string_view uri) {
-  for (char c : uri) {
-    switch (c) {
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      default: out += c;
-    }
-  }
-}
-
-std::string namespace_declarations(const xml::XmlNamespaceScope& scope) {
-  std::string text;
-  for (const xml::XmlNamespaceScope::Declaration& binding : scope.bindings()) {
-    if (binding.prefix == "xml" || binding.prefix == "xmlns") continue;
-    text += " xmlns";
-    if (!binding.prefix.empty()) {
-      text += ':';
-      text += binding.prefix;
-    }
-    text += "=\"";
-    append_escaped_uri(text, binding.uri);
-    text += '"';
-  }
-  return text;
-}
-
 NodeId first_element_child(const XmlDocument& doc, NodeId node) {
   NodeId child = doc.first_child(node);
   while (child != xml::kNoNode && !doc.is_element(child)) child = doc.next_sibling(child);
@@ -80,7 +50,7 @@ class SourcePass {
   SourcePass(const PartReadContext& part, std::string_view text, const BodySourceIndex& scan,
              const std::map<std::uint64_t, std::uint32_t>& moves, ModelBuildContext& context,
              std::uint64_t namespace_budget)
-      : part_(part), text_(text), scan_(scan), moves_(moves), context_(context), namespace_budget_(namespace_budget) {}
+      : part_(part), text_(text), scan_(scan), moves_(moves), context_(context), namespaces_(namespace_budget) {}
 
   std::expected<void, DocumentModelError> run() {
     for (const BodyBlockRecord& record : scan_.blocks) {
@@ -98,15 +68,12 @@ class SourcePass {
 
  private:
   std::expected<SharedNamespaceText, DocumentModelError> declarations_of(const BodyBlockRecord& record) {
-    const xml::XmlNamespaceScope* scope = record.namespace_scope.get();
-    auto [cached, inserted] = texts_.try_emplace(scope);
-    if (!inserted) return cached->second;
-    cached->second = std::make_shared<const std::string>(scope ? namespace_declarations(*scope) : std::string());
-    text_bytes_ += cached->second->size();
-    if (text_bytes_ > namespace_budget_)
-      return std::unexpected(
-          source_error(fmt::format("namespace declarations of body blocks exceed {} bytes", namespace_budget_)));
-    return cached->second;
+    auto text = record.namespace_scope ? namespaces_.text_of(*record.namespace_scope)
+                                       : std::optional(std::make_shared<const std::string>());
+    if (!text)
+      return std::unexpected(source_error(
+          fmt::format("namespace declarations of body blocks exceed {} bytes", namespaces_.budget())));
+    return std::move(*text);
   }
 
   std::string_view source_of(const BodyBlockRecord& record) const {
@@ -199,10 +166,7 @@ class SourcePass {
   const BodySourceIndex& scan_;
   const std::map<std::uint64_t, std::uint32_t>& moves_;
   ModelBuildContext& context_;
-  // One text per scope; the scan's records keep every scope alive.
-  std::unordered_map<const xml::XmlNamespaceScope*, SharedNamespaceText> texts_;
-  std::uint64_t text_bytes_ = 0;
-  std::uint64_t namespace_budget_ = 0;
+  NamespaceTexts namespaces_;
   std::optional<model::DocumentSection> trailing_;
   std::uint64_t counted_ = 0;
   std::uint64_t section_start_ = 0;
